@@ -1,0 +1,61 @@
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+extern "C" {
+#include <adplug/nukedopl.h>
+}
+
+#include "platform/audio/audio_engine.h"
+
+namespace {
+
+// Nine channels keyed on with the default voice at different notes.
+template <typename Write>
+void key_on_nine_channels(Write write) {
+  const uint8_t ops[9] = {0x00, 0x01, 0x02, 0x08, 0x09, 0x0A, 0x10, 0x11, 0x12};
+  for (int c = 0; c < 9; ++c) {
+    const uint8_t op = ops[c];
+    write(0x20 + op, 0x01);
+    write(0x23 + op, 0x01);
+    write(0x40 + op, 0x10);
+    write(0x43 + op, 0x00);
+    write(0x60 + op, 0xF0);
+    write(0x63 + op, 0xF0);
+    write(0x80 + op, 0x77);
+    write(0x83 + op, 0x77);
+    write(0xC0 + c, 0x00);
+    const uint16_t word = static_cast<uint16_t>(0x1000 + 0x157 + 20 * c);
+    write(0xA0 + c, word & 0xFF);
+    write(0xB0 + c, (word >> 8) | 0x20);
+  }
+}
+
+constexpr size_t frames_per_iteration = 4800;
+
+void BM_BareNukedCore(benchmark::State& state) {
+  opl3_chip chip;
+  OPL3_Reset(&chip, 48000);
+  key_on_nine_channels([&](int r, int v) { OPL3_WriteReg(&chip, static_cast<uint16_t>(r), static_cast<uint8_t>(v)); });
+  std::vector<int16_t> out(frames_per_iteration * 2);
+  for (auto _ : state) {
+    for (size_t i = 0; i < frames_per_iteration; ++i) OPL3_GenerateResampled(&chip, &out[i * 2]);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * frames_per_iteration));
+}
+BENCHMARK(BM_BareNukedCore);
+
+void BM_EngineNineChannels(benchmark::State& state) {
+  nw::AudioEngine engine(48000);
+  key_on_nine_channels([&](int r, int v) { engine.opl_write(static_cast<uint8_t>(r), static_cast<uint8_t>(v)); });
+  std::vector<int16_t> out(frames_per_iteration * 2);
+  for (auto _ : state) {
+    engine.render(out.data(), frames_per_iteration);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * frames_per_iteration));
+}
+BENCHMARK(BM_EngineNineChannels);
+
+}  // namespace

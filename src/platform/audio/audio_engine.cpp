@@ -1,0 +1,152 @@
+#include "platform/audio/audio_engine.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/audio/opl_pair.h"
+#include "platform/audio/speaker_synth.h"
+
+namespace nw {
+namespace {
+
+constexpr size_t max_chunk_frames = 64;  // keeps the lock short for the main thread
+
+// The output sample nearest to a PIT time given in units of 1 / (1193182 x rate) s.
+uint64_t nearest_sample(uint64_t time_units) { return (time_units + pit_clock_hz / 2) / pit_clock_hz; }
+
+}  // namespace
+
+AudioEngine::AudioEngine(uint32_t sample_rate)
+    : sample_rate_(sample_rate),
+      opl_(std::make_unique<OplPair>(sample_rate)),
+      speaker_(std::make_unique<SpeakerSynth>(sample_rate)) {}
+
+AudioEngine::~AudioEngine() = default;
+
+void AudioEngine::hold_interrupts() { lock_.lock(); }
+void AudioEngine::release_interrupts() { lock_.unlock(); }
+
+void AudioEngine::record(PortOp op, uint16_t reg, uint8_t value, OplChip chip) {
+  if (!recording_) return;
+  recorded_.push_back(PortEvent{samples_rendered_, ticks_since_install_, op, reg, value, chip, in_tick_});
+}
+
+void AudioEngine::schedule_if_needed() {
+  if (tick_routine_ == nullptr || tick_scheduled_) return;
+  // The first tick runs at once; tick n follows n divisors later.
+  next_tick_time_ = samples_rendered_ * pit_clock_hz;
+  tick_scheduled_ = true;
+}
+
+void AudioEngine::install_tick_routine(TickRoutine* routine) {
+  std::lock_guard guard(lock_);
+  record(PortOp::install_tick_routine, 0, 0, OplChip::both);
+  tick_routine_ = routine;
+  ticks_since_install_ = 0;
+  tick_scheduled_ = false;
+  if (timer_divisor_ != 0) schedule_if_needed();
+}
+
+void AudioEngine::restore_timer_routine() {
+  std::lock_guard guard(lock_);
+  record(PortOp::restore_timer_routine, 0, 0, OplChip::both);
+  tick_routine_ = nullptr;
+  tick_scheduled_ = false;
+}
+
+void AudioEngine::set_timer_rate(uint16_t divisor) {
+  std::lock_guard guard(lock_);
+  record(PortOp::set_timer_rate, divisor, 0, OplChip::both);
+  // A running timer keeps the tick already counting; the new reload applies from the next one.
+  timer_divisor_ = divisor;
+  if (divisor != 0) schedule_if_needed();
+}
+
+void AudioEngine::acknowledge_tick() {
+  std::lock_guard guard(lock_);
+  record(PortOp::acknowledge_tick, 0, 0, OplChip::both);
+}
+
+void AudioEngine::speaker_tone_mode() {
+  std::lock_guard guard(lock_);
+  record(PortOp::speaker_tone_mode, 0, 0, OplChip::both);
+  speaker_->tone_mode();
+}
+
+void AudioEngine::speaker_divisor(uint16_t divisor) {
+  std::lock_guard guard(lock_);
+  record(PortOp::speaker_divisor, divisor, 0, OplChip::both);
+  speaker_->set_divisor(divisor);
+}
+
+void AudioEngine::speaker_on() {
+  std::lock_guard guard(lock_);
+  record(PortOp::speaker_on, 0, 0, OplChip::both);
+  speaker_->set_gate(true);
+}
+
+void AudioEngine::speaker_off() {
+  std::lock_guard guard(lock_);
+  record(PortOp::speaker_off, 0, 0, OplChip::both);
+  speaker_->set_gate(false);
+}
+
+void AudioEngine::opl_write(uint8_t reg, uint8_t value, OplChip chip) {
+  std::lock_guard guard(lock_);
+  record(PortOp::opl_write, reg, value, chip);
+  if (chip != OplChip::right) opl_->write(0, reg, value);
+  if (chip != OplChip::left) opl_->write(1, reg, value);
+}
+
+void AudioEngine::set_opl_stereo(bool stereo) {
+  std::lock_guard guard(lock_);
+  stereo_ = stereo;
+}
+
+void AudioEngine::run_due_ticks() {
+  while (tick_routine_ != nullptr && tick_scheduled_ && nearest_sample(next_tick_time_) <= samples_rendered_) {
+    const uint32_t counts = timer_divisor_ == 0 ? 65536u : timer_divisor_;
+    in_tick_ = true;
+    tick_routine_->tick();
+    in_tick_ = false;
+    ++ticks_run_;
+    ++ticks_since_install_;
+    next_tick_time_ += static_cast<uint64_t>(counts) * sample_rate_;
+  }
+}
+
+void AudioEngine::render(int16_t* out, size_t frames) {
+  while (frames > 0) {
+    std::lock_guard guard(lock_);
+    run_due_ticks();
+    size_t chunk = std::min(frames, max_chunk_frames);
+    if (tick_routine_ != nullptr && tick_scheduled_) {
+      const uint64_t next = nearest_sample(next_tick_time_);
+      chunk = static_cast<size_t>(std::min<uint64_t>(chunk, next - samples_rendered_));
+    }
+    for (size_t i = 0; i < chunk; ++i) {
+      int32_t left = 0, right = 0;
+      opl_->render_frame(stereo_, left, right);
+      const int32_t beep = speaker_->render_sample();
+      left += beep;
+      right += beep;
+      out[0] = static_cast<int16_t>(std::clamp(left, -32768, 32767));
+      out[1] = static_cast<int16_t>(std::clamp(right, -32768, 32767));
+      out += 2;
+    }
+    samples_rendered_ += chunk;
+    frames -= chunk;
+  }
+}
+
+void AudioEngine::set_recording(bool on) {
+  std::lock_guard guard(lock_);
+  recording_ = on;
+}
+
+std::vector<PortEvent> AudioEngine::take_recording() {
+  std::lock_guard guard(lock_);
+  return std::exchange(recorded_, {});
+}
+
+}  // namespace nw

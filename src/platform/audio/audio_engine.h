@@ -1,0 +1,107 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "platform/sound_ports.h"
+
+namespace nw {
+
+inline constexpr uint32_t pit_clock_hz = 1193182;
+
+// One port operation as the recording tap saw it: when (the output sample it lands before, and
+// the number of ticks run so far), what, and its operands.
+enum class PortOp : uint8_t {
+  opl_write,
+  speaker_tone_mode,
+  speaker_divisor,
+  speaker_on,
+  speaker_off,
+  set_timer_rate,
+  install_tick_routine,
+  restore_timer_routine,
+  acknowledge_tick,
+};
+
+struct PortEvent {
+  uint64_t sample = 0;  // index of the first output frame rendered after the operation
+  uint64_t tick = 0;    // the tick it was written in, or ticks run so far outside one; counted from 0
+                        // at the last install_tick_routine
+  PortOp op = PortOp::opl_write;
+  uint16_t reg = 0;     // OPL register, or the divisor
+  uint8_t value = 0;
+  OplChip chip = OplChip::both;
+  bool in_tick = false;  // written from inside the tick routine
+};
+
+class OplPair;
+class SpeakerSynth;
+
+// The sound hardware stand-in: two OPL2 chips (left and right; one chip heard on both sides
+// unless a stereo song asks for both), the PC speaker (PIT channel 2 gated by port 0x61) and PIT
+// channel 0 as the tick source. Ticks are counted in the render loop, sample-accurately: PIT time
+// is kept in integer units, tick n after the timer was programmed runs before the output sample
+// nearest to n x divisor / 1193182 s. "Hold interrupts" is the engine's lock: the render loop
+// holds it while it runs a tick or renders a chunk (at most 64 frames); the main thread holds it
+// for a preview write, to start or stop a player, or to read what the tick shares.
+class AudioEngine final : public SoundPorts {
+ public:
+  explicit AudioEngine(uint32_t sample_rate = 48000);
+  ~AudioEngine() override;
+  AudioEngine(const AudioEngine&) = delete;
+  AudioEngine& operator=(const AudioEngine&) = delete;
+
+  // SoundPorts
+  void hold_interrupts() override;
+  void release_interrupts() override;
+  void install_tick_routine(TickRoutine* routine) override;
+  void restore_timer_routine() override;
+  void set_timer_rate(uint16_t divisor) override;
+  void acknowledge_tick() override;
+  void speaker_tone_mode() override;
+  void speaker_divisor(uint16_t divisor) override;
+  void speaker_on() override;
+  void speaker_off() override;
+  void opl_write(uint8_t reg, uint8_t value, OplChip chip = OplChip::both) override;
+  void set_opl_stereo(bool stereo) override;
+
+  // Renders `frames` interleaved stereo frames (left, right), running the installed tick routine
+  // at its exact sample positions. Called from the audio device callback or offline.
+  void render(int16_t* out, size_t frames);
+
+  uint32_t sample_rate() const { return sample_rate_; }
+  uint64_t samples_rendered() const { return samples_rendered_; }
+  uint64_t ticks_run() const { return ticks_run_; }  // since the engine was made
+  uint64_t ticks_since_install() const { return ticks_since_install_; }
+
+  // The recording tap: every port operation with its sample time, for tests and the VGM writer.
+  void set_recording(bool on);
+  std::vector<PortEvent> take_recording();
+
+ private:
+  void record(PortOp op, uint16_t reg, uint8_t value, OplChip chip);
+  void schedule_if_needed();
+  void run_due_ticks();
+
+  const uint32_t sample_rate_;
+  std::recursive_mutex lock_;
+  std::unique_ptr<OplPair> opl_;
+  std::unique_ptr<SpeakerSynth> speaker_;
+  TickRoutine* tick_routine_ = nullptr;
+  uint16_t timer_divisor_ = 0;
+  // PIT time in units of 1 / (1193182 x sample_rate) s: a sample is 1193182 units, a PIT count
+  // sample_rate units, so both clocks stay exact integers for any length of play.
+  uint64_t next_tick_time_ = 0;
+  uint64_t samples_rendered_ = 0;
+  uint64_t ticks_run_ = 0;
+  uint64_t ticks_since_install_ = 0;
+  bool tick_scheduled_ = false;
+  bool stereo_ = false;
+  bool in_tick_ = false;
+  bool recording_ = false;
+  std::vector<PortEvent> recorded_;
+};
+
+}  // namespace nw

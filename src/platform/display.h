@@ -1,0 +1,28 @@
+#pragma once
+#include <cstdint>
+
+namespace nw {
+
+inline constexpr int screen_width = 320;
+inline constexpr int screen_height = 200;
+inline constexpr int screen_bytes = screen_width * screen_height;
+
+// The VGA in its 320 x 200 x 256 mode. The frame buffer is the screen: what is written is shown
+// (the backend presents it at the next retrace or input read). It is 65536 bytes long so that the
+// program's wrapping 16-bit offsets never leave it; bytes 64000 and up are never shown.
+class Display {
+ public:
+  virtual ~Display() = default;
+
+  virtual uint8_t* frame_buffer() = 0;
+  // Mode 13h: the screen cleared to colour 0 and every palette entry black.
+  virtual void set_video_mode() = 0;
+  // One entry of the hardware palette (the DAC), 6-bit red, green, blue (0..63).
+  virtual void set_palette_entry(uint8_t index, uint8_t red, uint8_t green, uint8_t blue) = 0;
+  // Returns when a vertical retrace ends: the one in progress, if any, else the next (~70 Hz).
+  virtual void wait_retrace() = 0;
+  // Bit 3 of the input status port: true while a vertical retrace is in progress.
+  virtual bool retrace_in_progress() = 0;
+};
+
+}  // namespace nw

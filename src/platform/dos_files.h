@@ -1,0 +1,45 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace nw {
+
+// A failure is the program's run-time error number (53 file not found, 76 path not found, ...);
+// 0 means success.
+struct FileResult {
+  int32_t value = 0;  // a handle, a byte count, a length
+  int error = 0;
+  bool ok() const { return error == 0; }
+};
+
+// One entry of a directory search: the host name, and whether it is a directory.
+struct DirEntry {
+  std::string name;
+  bool directory = false;
+};
+
+// The DOS file services over the host file system. Handles are small integers. Names are matched
+// case-insensitively when an existing file is opened; new files are created with the name as typed.
+class DosFiles {
+ public:
+  virtual ~DosFiles() = default;
+
+  virtual FileResult open(const std::string& name) = 0;    // read and write access, existing file
+  virtual FileResult create(const std::string& name) = 0;  // new or cut to length 0
+  virtual FileResult read(int handle, uint8_t* target, size_t count) = 0;         // value: bytes read
+  virtual FileResult write(int handle, const uint8_t* source, size_t count) = 0;  // value: bytes written
+  virtual FileResult seek(int handle, uint32_t position) = 0;
+  virtual FileResult close(int handle) = 0;
+  virtual FileResult remove(const std::string& name) = 0;
+  virtual FileResult rename(const std::string& from, const std::string& to) = 0;
+  virtual FileResult length(const std::string& name) = 0;
+  // Directory entries of the current directory ("." and ".." included), in the host's order.
+  virtual std::vector<DirEntry> list_directory() = 0;
+  virtual FileResult change_directory(const std::string& name) = 0;
+  virtual FileResult select_drive(int drive) = 0;  // 0 = A
+  virtual std::string current_directory() = 0;
+};
+
+}  // namespace nw

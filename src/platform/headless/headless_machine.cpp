@@ -1,0 +1,196 @@
+#include "platform/headless/headless_machine.h"
+
+#include <algorithm>
+
+namespace nw {
+
+HeadlessMachine::HeadlessMachine(uint32_t sample_rate) : engine_(sample_rate) {}
+
+void HeadlessMachine::push(Step step) {
+  if (script_.empty()) run_out_since_ = 0;
+  script_.push_back(std::move(step));
+}
+
+void HeadlessMachine::press(const std::string& key_string, int wait_frames) {
+  Step s;
+  s.kind = Step::key;
+  s.key_string = key_string;
+  s.wait_frames = wait_frames;
+  push(s);
+}
+
+void HeadlessMachine::type(const std::string& characters, int wait_frames) {
+  for (char c : characters) {
+    press(std::string(1, c), wait_frames);
+    wait_frames = 0;
+  }
+}
+
+void HeadlessMachine::press_extended(unsigned char scan, int wait_frames) { press(key::extended(scan), wait_frames); }
+
+void HeadlessMachine::click(int x, int y, int wait_frames) {
+  Step s;
+  s.kind = Step::press;
+  s.x = x;
+  s.y = y;
+  s.button = 0;
+  s.wait_frames = wait_frames;
+  push(s);
+}
+
+void HeadlessMachine::right_click(int x, int y, int wait_frames) {
+  Step s;
+  s.kind = Step::press;
+  s.x = x;
+  s.y = y;
+  s.button = 1;
+  s.wait_frames = wait_frames;
+  push(s);
+}
+
+void HeadlessMachine::move(int x, int y, int wait_frames) {
+  Step s;
+  s.kind = Step::move;
+  s.x = x;
+  s.y = y;
+  s.wait_frames = wait_frames;
+  push(s);
+}
+
+uint64_t HeadlessMachine::due_time() const {
+  return last_release_time_ + static_cast<uint64_t>(script_.front().wait_frames) * subframes;
+}
+
+void HeadlessMachine::release(const Step& step) {
+  last_release_time_ = time_;
+  pending_kind_ = step.kind;
+  switch (step.kind) {
+    case Step::key: keys_.push_back(step.key_string); break;
+    case Step::move:
+      mouse_x_ = std::clamp(step.x, min_x_, max_x_);
+      mouse_y_ = std::clamp(step.y, min_y_, max_y_);
+      break;
+    case Step::press:
+      mouse_x_ = std::clamp(step.x, min_x_, max_x_);
+      mouse_y_ = std::clamp(step.y, min_y_, max_y_);
+      ++press_count_[step.button];
+      break;
+  }
+  if (script_.empty()) run_out_since_ = time_;
+}
+
+void HeadlessMachine::advance_to(uint64_t time) {
+  if (time <= time_) return;
+  // Render the audio of the frames passed: frame f starts at sample f * rate * 359200 / 25175000.
+  const auto sample_at = [&](uint64_t t) {
+    return t * engine_.sample_rate() * frame_clock_per_frame / (frame_clock_hz * subframes);
+  };
+  const uint64_t from = sample_at(time_), to = sample_at(time);
+  time_ = time;
+  if (to > from) {
+    std::vector<int16_t> chunk(static_cast<size_t>(to - from) * 2);
+    engine_.render(chunk.data(), static_cast<size_t>(to - from));
+    if (capture_) audio_.insert(audio_.end(), chunk.begin(), chunk.end());
+  }
+  idle_ = false;
+  if (script_.empty() && time_ - run_out_since_ > run_out_frames_ * subframes) throw ProgramEnd{};
+}
+
+void HeadlessMachine::advance_frames(uint64_t frames) { advance_to(time_ + frames * subframes); }
+
+void HeadlessMachine::set_video_mode() {
+  frame_.fill(0);
+  dac_.fill(0);
+  idle_ = false;
+}
+
+void HeadlessMachine::set_palette_entry(uint8_t index, uint8_t red, uint8_t green, uint8_t blue) {
+  dac_[index * 3] = red & 63;
+  dac_[index * 3 + 1] = green & 63;
+  dac_[index * 3 + 2] = blue & 63;
+  idle_ = false;
+}
+
+void HeadlessMachine::wait_retrace() {
+  ++retrace_waits_;
+  // The retrace is the last subframe of each frame; it ends at the frame boundary.
+  advance_to((time_ / subframes + 1) * subframes);
+}
+
+bool HeadlessMachine::retrace_in_progress() {
+  advance_to(time_ + 1);
+  return time_ % subframes == subframes - 1;
+}
+
+std::string HeadlessMachine::read_key() {
+  if (keys_.empty()) {
+    if (mouse_pending_) {
+      // A mouse step waits until the program reads the press or the position; a program that
+      // polls the keyboard twice without doing so ignores the mouse, and the script goes on.
+      if (!idle_) {
+        idle_ = true;
+        return {};
+      }
+      mouse_pending_ = false;
+    }
+    if (script_.empty()) {
+      if (idle_) throw ProgramEnd{};
+      idle_ = true;
+      return {};
+    }
+    if (time_ < due_time()) {
+      if (!idle_) {
+        idle_ = true;
+        return {};
+      }
+      advance_to(due_time());
+    }
+    const Step step = script_.front();
+    script_.pop_front();
+    release(step);
+    if (keys_.empty()) {
+      mouse_pending_ = true;
+      idle_ = false;
+      return {};
+    }
+  }
+  std::string k = keys_.front();
+  keys_.pop_front();
+  idle_ = false;
+  return k;
+}
+
+void HeadlessMachine::read_position(int& x, int& y) {
+  if (mouse_pending_ && pending_kind_ == Step::move) mouse_pending_ = false;
+  x = mouse_x_;
+  y = mouse_y_;
+}
+
+void HeadlessMachine::set_position(int x, int y) {
+  mouse_x_ = std::clamp(x, min_x_, max_x_);
+  mouse_y_ = std::clamp(y, min_y_, max_y_);
+}
+
+int HeadlessMachine::read_press_count(int button) {
+  const int n = press_count_[button & 1];
+  press_count_[button & 1] = 0;
+  if (n != 0) {
+    idle_ = false;
+    if (mouse_pending_ && pending_kind_ == Step::press) mouse_pending_ = false;
+  }
+  return n;
+}
+
+void HeadlessMachine::set_horizontal_range(int min_x, int max_x) {
+  min_x_ = min_x;
+  max_x_ = max_x;
+  mouse_x_ = std::clamp(mouse_x_, min_x_, max_x_);
+}
+
+void HeadlessMachine::set_vertical_range(int min_y, int max_y) {
+  min_y_ = min_y;
+  max_y_ = max_y;
+  mouse_y_ = std::clamp(mouse_y_, min_y_, max_y_);
+}
+
+}  // namespace nw

@@ -1,0 +1,118 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/audio/audio_engine.h"
+#include "platform/display.h"
+#include "platform/host/host_files.h"
+#include "platform/keyboard.h"
+#include "platform/machine.h"
+#include "platform/mouse.h"
+
+namespace nw {
+
+// The PC without a window or a sound card, for tests and the command line. Deterministic: time is
+// virtual and advances only when the program waits (a retrace, an input status read, or a poll of
+// an empty keyboard that finds nothing has happened since the last one). Audio is rendered offline
+// as time advances, through the same engine the real program uses.
+//
+// Input comes from a script of steps. A step is released when the program reads the keyboard and
+// finds it empty, once the step's frame has come; a program that idles (asks again with nothing
+// happened in between) makes virtual time jump to that frame. When the script has run out and
+// the program idles, it ends as QUIT confirmed ends it (ProgramEnd).
+class HeadlessMachine final : public Display, public Keyboard, public Mouse {
+ public:
+  // VGA mode 13h: 25.175 MHz dot clock, 800 x 449 per frame, about 70.09 frames per second.
+  static constexpr uint64_t frame_clock_hz = 25175000;
+  static constexpr uint64_t frame_clock_per_frame = 800 * 449;
+  static constexpr int subframes = 16;  // an input status read costs 1/16 of a frame
+
+  explicit HeadlessMachine(uint32_t sample_rate = 48000);
+
+  Machine machine() { return Machine{*this, *this, *this, engine_, files_}; }
+  AudioEngine& engine() { return engine_; }
+  HostFiles& files() { return files_; }
+
+  // --- the script -----------------------------------------------------------------------------
+  // Each step waits `wait_frames` frames after the previous step was released.
+  void press(const std::string& key_string, int wait_frames = 0);  // one key string
+  void type(const std::string& characters, int wait_frames = 0);   // one step per character
+  void press_extended(unsigned char scan, int wait_frames = 0);
+  void click(int x, int y, int wait_frames = 0);        // move there, then one left press
+  void right_click(int x, int y, int wait_frames = 0);
+  void move(int x, int y, int wait_frames = 0);
+  bool script_done() const { return script_.empty(); }
+  // Virtual frames allowed after the script has run out before the program is ended anyway
+  // (a play screen never idles; it ends when its Escape never comes).
+  void set_run_out_frames(uint64_t frames) { run_out_frames_ = frames; }
+
+  // --- what the tests look at -----------------------------------------------------------------
+  const uint8_t* frame() const { return frame_.data(); }
+  uint8_t pixel(int x, int y) const { return frame_[static_cast<size_t>(y) * 320 + x]; }
+  const std::array<uint8_t, 768>& dac() const { return dac_; }  // red, green, blue per entry
+  uint64_t frame_count() const { return time_ / subframes; }
+  uint64_t retrace_waits() const { return retrace_waits_; }
+  void capture_audio(bool on) { capture_ = on; }
+  const std::vector<int16_t>& audio() const { return audio_; }  // interleaved stereo
+  void clear_audio() { audio_.clear(); }
+  // Advance virtual time by whole frames (rendering audio), as if the program waited.
+  void advance_frames(uint64_t frames);
+  // Puts a press straight into the driver's count (a click made outside any poll).
+  void inject_press(int button) { ++press_count_[button]; }
+
+  // --- Display --------------------------------------------------------------------------------
+  uint8_t* frame_buffer() override { return frame_.data(); }
+  void set_video_mode() override;
+  void set_palette_entry(uint8_t index, uint8_t red, uint8_t green, uint8_t blue) override;
+  void wait_retrace() override;
+  bool retrace_in_progress() override;
+
+  // --- Keyboard -------------------------------------------------------------------------------
+  std::string read_key() override;
+  int set_typematic() override { return 0; }
+
+  // --- Mouse ----------------------------------------------------------------------------------
+  int reset() override { return -1; }
+  void read_position(int& x, int& y) override;
+  void set_position(int x, int y) override;
+  int read_press_count(int button) override;
+  void set_horizontal_range(int min_x, int max_x) override;
+  void set_vertical_range(int min_y, int max_y) override;
+
+ private:
+  struct Step {
+    enum Kind { key, move, press } kind = key;
+    std::string key_string;
+    int x = 0, y = 0, button = 0;
+    int wait_frames = 0;
+  };
+  void push(Step step);
+  void release(const Step& step);
+  void advance_to(uint64_t time);  // in subframes
+  uint64_t due_time() const;
+
+  AudioEngine engine_;
+  HostFiles files_;
+  std::array<uint8_t, 65536> frame_{};
+  std::array<uint8_t, 768> dac_{};
+  std::deque<Step> script_;
+  std::deque<std::string> keys_;
+  uint64_t time_ = 0;              // subframes since power-on
+  uint64_t last_release_time_ = 0;
+  uint64_t run_out_frames_ = 70 * 600;
+  uint64_t run_out_since_ = 0;
+  bool idle_ = false;              // the last keyboard read found nothing and nothing happened since
+  bool mouse_pending_ = false;     // a released mouse step the program has not read yet
+  Step::Kind pending_kind_ = Step::key;
+  uint64_t retrace_waits_ = 0;
+  int mouse_x_ = 0, mouse_y_ = 0;
+  int min_x_ = 0, max_x_ = 319, min_y_ = 0, max_y_ = 199;
+  int press_count_[2] = {0, 0};
+  bool capture_ = false;
+  std::vector<int16_t> audio_;
+};
+
+}  // namespace nw

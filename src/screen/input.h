@@ -1,0 +1,36 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace nw {
+
+struct Program;
+
+// The pointer: its position, limits (inclusive) and the screen bytes under it while drawn.
+struct PointerState {
+  int pointer_x = 0, pointer_y = 0;
+  int pointer_min_x = 0, pointer_min_y = 0, pointer_max_x = 319, pointer_max_y = 199;
+  int has_mouse = 0;
+  std::array<uint8_t, 88> pointer_background{};
+};
+
+// What poll_input returns: button 1 left press or Insert, 2 right press or Delete, 3 Escape, with
+// key empty; or button 0 with key one upper-case letter A..Z.
+struct InputEvent {
+  int button = 0;
+  std::string key;
+};
+
+// Draws the pointer, moves it with the mouse or the keys, and returns on a click, a click key,
+// Escape or a letter; the pointer is no longer drawn on return.
+InputEvent poll_input(Program& program);
+
+// The OK / CANCEL box at (100, 60): 1 for OK (or "O"), 2 for CANCEL (or "C").
+int dialog_box(Program& program, const std::string& title, const std::string& message);
+
+// One-line text field edited from the keyboard until Enter (keeps the text) or Escape (empties it).
+void edit_text_field(Program& program, const std::string& prompt, std::string& text, int x, int y, uint8_t colour,
+                     uint8_t background, int width_factor, int max_length);
+
+}  // namespace nw

@@ -1,0 +1,24 @@
+#pragma once
+#include <string>
+
+#include "song/song_state.h"
+
+namespace nw {
+
+// Run-time error numbers the program can meet.
+namespace error {
+inline constexpr int invalid_argument = 5, overflow = 6, index_out_of_range = 9, division_by_zero = 11,
+                     bad_file_number = 52, file_not_found = 53, bad_file_mode = 54, file_already_open = 55,
+                     device_io = 57, disk_full = 61, bad_file_name = 64, too_many_files = 67,
+                     access_denied = 70, disk_not_ready = 71, disk_media = 72, path_file_access = 75,
+                     path_not_found = 76;
+}
+
+// "K-DOS: ERROR N\xF8 53 FOUND!": the number as text with room for a sign, code 248 the degree sign.
+std::string error_text(int number);
+
+// Every run-time error lands here: the line replaces status_message, which the main loop shows on
+// the STATUS line at its next pass. The failing step has no effect of its own; the caller goes on.
+void error_report(SongState& song, int number);
+
+}  // namespace nw

@@ -1,0 +1,9 @@
+#include "shell/program.h"
+
+#include "platform/display.h"
+
+namespace nw {
+
+uint8_t* Program::screen() { return machine.display.frame_buffer(); }
+
+}  // namespace nw
