@@ -139,6 +139,21 @@ void AudioEngine::render(int16_t* out, size_t frames) {
   }
 }
 
+uint64_t AudioEngine::samples_rendered() const {
+  std::lock_guard guard(lock_);
+  return samples_rendered_;
+}
+
+uint64_t AudioEngine::ticks_run() const {
+  std::lock_guard guard(lock_);
+  return ticks_run_;
+}
+
+uint64_t AudioEngine::ticks_since_install() const {
+  std::lock_guard guard(lock_);
+  return ticks_since_install_;
+}
+
 void AudioEngine::set_recording(bool on) {
   std::lock_guard guard(lock_);
   recording_ = on;

@@ -72,9 +72,10 @@ class AudioEngine final : public SoundPorts {
   void render(int16_t* out, size_t frames);
 
   uint32_t sample_rate() const { return sample_rate_; }
-  uint64_t samples_rendered() const { return samples_rendered_; }
-  uint64_t ticks_run() const { return ticks_run_; }  // since the engine was made
-  uint64_t ticks_since_install() const { return ticks_since_install_; }
+  // Safe to read from any thread (they take the lock).
+  uint64_t samples_rendered() const;
+  uint64_t ticks_run() const;  // since the engine was made
+  uint64_t ticks_since_install() const;
 
   // The recording tap: every port operation with its sample time, for tests and the VGM writer.
   void set_recording(bool on);
@@ -86,7 +87,7 @@ class AudioEngine final : public SoundPorts {
   void run_due_ticks();
 
   const uint32_t sample_rate_;
-  std::recursive_mutex lock_;
+  mutable std::recursive_mutex lock_;
   std::unique_ptr<OplPair> opl_;
   std::unique_ptr<SpeakerSynth> speaker_;
   TickRoutine* tick_routine_ = nullptr;

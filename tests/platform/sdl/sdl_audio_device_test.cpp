@@ -1,0 +1,103 @@
+#include "platform/sdl/sdl_audio_device.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+#include <vector>
+
+namespace nw {
+namespace {
+
+// Waits (at most a few seconds of wall time) until the device has pulled `frames` from the engine.
+bool wait_for_frames(const AudioEngine& engine, uint64_t frames) {
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (engine.samples_rendered() < frames) {
+    if (std::chrono::steady_clock::now() > give_up) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
+struct CountingTick : TickRoutine {
+  int ticks = 0;
+  void tick() override { ++ticks; }
+};
+
+TEST(SdlAudioDevice, DummyDriverPullsTheEngineAndRunsTheTimer) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  AudioEngine engine(SdlAudioDevice::sample_rate_hz);
+  CountingTick tick;
+  {
+    SdlAudioDevice device(engine);
+    ASSERT_TRUE(device.has_sound()) << device.error();
+    EXPECT_EQ(device.driver(), "dummy");
+    {
+      InterruptsHeld held(engine);
+      engine.install_tick_routine(&tick);
+      engine.set_timer_rate(0x1000);  // about 291 ticks a second
+    }
+    ASSERT_TRUE(wait_for_frames(engine, 4800));
+  }
+  // The device is closed: nothing renders any more.
+  const uint64_t after_close = engine.samples_rendered();
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  EXPECT_EQ(engine.samples_rendered(), after_close);
+  EXPECT_GE(tick.ticks, 25);
+}
+
+TEST(SdlAudioDevice, DiskDriverWritesTheSpeakerToneToTheFile) {
+  const auto path = std::filesystem::temp_directory_path() /
+                    ("notewright-disk-audio-" + std::to_string(::getpid()) + ".raw");
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
+  setenv("SDL_DISKAUDIODELAY", "0", 1);  // write as fast as the engine renders
+  AudioEngine engine(SdlAudioDevice::sample_rate_hz);
+  engine.speaker_tone_mode();
+  engine.speaker_divisor(0x0A98);
+  engine.speaker_on();
+  {
+    SdlAudioDevice device(engine);
+    ASSERT_TRUE(device.has_sound()) << device.error();
+    ASSERT_TRUE(wait_for_frames(engine, 9600));
+  }
+  std::ifstream file(path, std::ios::binary);
+  std::vector<int16_t> samples(9600 * 2);
+  file.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(samples.size() * 2));
+  ASSERT_EQ(file.gcount(), static_cast<std::streamsize>(samples.size() * 2));
+  file.close();
+  std::filesystem::remove(path);
+  // The file holds the engine's output as rendered: a square wave, both sides alike, that crosses
+  // zero upwards about 440 times a second.
+  int rising = 0;
+  for (size_t i = 1; i < 9600; ++i) {
+    EXPECT_EQ(samples[i * 2], samples[i * 2 + 1]);
+    if (samples[(i - 1) * 2] < 0 && samples[i * 2] >= 0) ++rising;
+  }
+  EXPECT_NEAR(rising, 88, 2);  // 0.2 s of 440 Hz
+}
+
+TEST(SdlAudioDevice, WithoutADeviceASilentClockKeepsTheTimerRunning) {
+  // An engine made for another rate cannot feed the device; the tick must run all the same, or a
+  // play screen would wait for ever.
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  AudioEngine engine(44100);
+  CountingTick tick;
+  SdlAudioDevice device(engine);
+  EXPECT_FALSE(device.has_sound());
+  EXPECT_FALSE(device.error().empty());
+  {
+    InterruptsHeld held(engine);
+    engine.install_tick_routine(&tick);
+    engine.set_timer_rate(0x1000);
+  }
+  ASSERT_TRUE(wait_for_frames(engine, 4410));
+  InterruptsHeld held(engine);
+  EXPECT_GE(tick.ticks, 25);
+}
+
+}  // namespace
+}  // namespace nw
