@@ -34,9 +34,15 @@ void follow_order(SongState& s, const Buffer& song_header) {
   s.current_pattern = order_entry(song_header, s.position);
 }
 
-void position_up(SongState& s, const Buffer& song_header) {
-  s.position = std::min({s.position + 1, 255, s.song_length - 1});
+bool position_up(SongState& s, const Buffer& song_header) {
+  const int wanted = std::min(s.position + 1, 255);
+  if (wanted > s.song_length - 1) {
+    s.position = s.song_length - 1;
+    return false;
+  }
+  s.position = wanted;
   follow_order(s, song_header);
+  return true;
 }
 
 void position_down(SongState& s, const Buffer& song_header) {

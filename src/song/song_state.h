@@ -38,7 +38,8 @@ void start_song(SongState& s, int device);                      // device 1..3
 void close_song(SongState& s, Buffer& pattern_store, Buffer& song_header);
 void set_tracks(SongState& s, int tracks);                      // also computes max_patterns
 
-void position_up(SongState& s, const Buffer& song_header);
+// Returns false when the step had to be held at the last position (the pattern is then not followed).
+bool position_up(SongState& s, const Buffer& song_header);
 void position_down(SongState& s, const Buffer& song_header);
 void length_up(SongState& s, Buffer& song_header);
 void length_down(SongState& s, const Buffer& song_header);

@@ -1,0 +1,100 @@
+#include "shell/main_screen.h"
+
+#include "screen/input.h"
+#include "screen/primitives.h"
+#include "screen/text.h"
+#include "shell/menu_commands.h"
+#include "shell/panel.h"
+#include "shell/program.h"
+
+namespace nw {
+
+using namespace main_screen;
+
+int hit_menu_button(int x, int y) {
+  for (int r = 0; r < menu_rows; ++r)
+    for (int c = 0; c < menu_columns; ++c)
+      if (menu_x(c) < x && x < menu_x(c) + 38 && menu_y(r) < y && y < menu_y(r) + 9) return 5 * r + c;
+  return -1;
+}
+
+int hit_arrow_button(int x, int y) {
+  for (int r = 0; r < 10; ++r)
+    for (int c = 0; c < 2; ++c)
+      if (88 + 8 * c < x && x < 95 + 8 * c && 11 * r < y && y < 11 * r + 10) return 2 * r + c;
+  return -1;
+}
+
+int hit_device_button(int x, int y) {
+  for (int r = 0; r < 3; ++r)
+    if (105 < x && x < 119 && device_y(r) < y && y < device_y(r) + 9) return r;
+  return -1;
+}
+
+bool hit_name_field(int x, int y) { return 0 < x && x < 252 && 99 < y && y < 108; }
+
+void toggle_menu_highlight(Program& program, int index) {
+  xor_screen_rect(program.screen(), menu_x(index % 5), menu_y(index / 5), menu_button_w, menu_button_h, 3);
+}
+
+void toggle_device_highlight(Program& program, int device) {
+  xor_screen_rect(program.screen(), device_x, device_y(device - 1), device_w, device_h, 3);
+}
+
+void device_action(Program& program, int row) {
+  SongState& s = program.song;
+  const int device = row + 1;
+  if (s.active_device == 0) {
+    toggle_device_highlight(program, device);
+    start_song(s, device);
+    draw_field(program, panel::position_y, zero_padded(s.position, 3));
+    draw_field(program, panel::length_y, zero_padded(s.song_length, 3));
+    draw_field(program, panel::pattern_y, zero_padded(s.current_pattern, 3));
+    draw_field(program, panel::pattern_count_y, zero_padded(s.pattern_count, 3));
+    draw_field(program, panel::restart_y, zero_padded(s.restart_position, 3));
+  } else if (s.active_device == device) {
+    // The panel keeps showing the old values until they are next drawn.
+    toggle_device_highlight(program, device);
+    close_song(s, program.pattern_store(), program.song_header());
+  }
+  if (s.tracks == 0) s.active_device = 0;
+}
+
+void show_status_line(Program& program) {
+  fill_screen_rect(program.screen(), status_x, status_y, status_w, 5, 2);
+  draw_text(program.screen(), program.song.status_message, status_x, status_y, 12, 1);
+  program.song.status_message.clear();
+}
+
+void run_main_loop(Program& program) {
+  constexpr char hot_keys[] = {'P', 'Q', 'E', 'L', 'S'};
+  constexpr int hot_slots[] = {slot_play, slot_quit, slot_edit, slot_load_nwt, slot_save_nwt};
+  for (;;) {
+    show_status_line(program);
+    int selected = -1;
+    while (selected < 0) {
+      const InputEvent input = poll_input(program);
+      if (!input.key.empty()) {
+        for (int i = 0; i < 5; ++i)
+          if (input.key[0] == hot_keys[i]) selected = hot_slots[i];
+        continue;  // any other letter: poll again, the STATUS line is not redrawn
+      }
+      if (input.button != 1) continue;
+      const int x = program.pointer.pointer_x, y = program.pointer.pointer_y;
+      if (song_open(program.song) && hit_name_field(x, y)) edit_name_field(program);
+      selected = hit_menu_button(x, y);
+      if (selected >= 0) break;
+      if (const int arrow = hit_arrow_button(x, y); arrow >= 0)
+        panel_arrow(program, arrow);
+      else if (const int device = hit_device_button(x, y); device >= 0)
+        device_action(program, device);
+      break;  // back to the STATUS line
+    }
+    if (selected < 0) continue;
+    toggle_menu_highlight(program, selected);
+    perform_menu_command(program, selected);
+    toggle_menu_highlight(program, selected);
+  }
+}
+
+}  // namespace nw

@@ -1,0 +1,41 @@
+#pragma once
+#include <string>
+
+namespace nw {
+
+struct Program;
+
+// Geometry of the main screen's clickable regions. Every hit test is strict on all four sides.
+namespace main_screen {
+inline constexpr int status_x = 59, status_y = 111, status_w = 260;
+inline constexpr int menu_columns = 5, menu_rows = 3;
+inline constexpr int menu_button_w = 38, menu_button_h = 9;
+inline constexpr int menu_x(int column) { return 121 + 40 * column; }
+inline constexpr int menu_y(int row) { return 11 * row; }
+inline constexpr int device_x = 105, device_w = 14, device_h = 9;
+inline constexpr int device_y(int row) { return 11 * row; }
+}  // namespace main_screen
+
+inline constexpr const char* welcome_line = "WELCOME INTO THE ULTIMATE SHIP EDITOR FOR SPEAKER/ADLIB/SBPRO.";
+inline constexpr const char* program_title = "NOTEWRIGHT 1.0";
+
+// Region index under (x, y), or -1.
+int hit_menu_button(int x, int y);    // 5r + c
+int hit_arrow_button(int x, int y);   // 2r + c
+int hit_device_button(int x, int y);  // 0 SPK, 1 ADL, 2 SBP
+bool hit_name_field(int x, int y);
+
+// XOR with 3 of a menu button's or device button's rectangle: highlight and its undoing.
+void toggle_menu_highlight(Program& program, int index);
+void toggle_device_highlight(Program& program, int device);  // 1..5; 4 and 5 fall on the logo
+
+// Start or close a song with device button r (0..2).
+void device_action(Program& program, int row);
+
+// The STATUS line: cleared, status_message drawn, then emptied.
+void show_status_line(Program& program);
+
+// The main loop; returns only by ProgramEnd (QUIT confirmed, window closed).
+void run_main_loop(Program& program);
+
+}  // namespace nw
