@@ -1,0 +1,47 @@
+#include "editors/note_preview.h"
+
+#include "platform/display.h"
+#include "platform/sound_ports.h"
+#include "playback/note_tables.h"
+#include "playback/sound_ops.h"
+#include "shell/error_report.h"
+#include "shell/program.h"
+
+namespace nw {
+namespace {
+
+// The preview arrays hold note bytes 0..192; octaves 12..15, which F2 and a typed octave digit
+// allow, lie beyond them. The old program failed there with an index error and went on with a
+// stale value; here the error is reported the same way and the note is simply not sounded.
+bool note_has_preview(Program& program, int note) {
+  if (preview_note_in_range(note)) return true;
+  error_report(program.song, error::index_out_of_range);
+  return false;
+}
+
+}  // namespace
+
+void preview_on_speaker(Program& program, int note) {
+  if (!note_has_preview(program, note)) return;
+  Display& display = program.machine.display;
+  SoundPorts& ports = program.machine.sound;
+  // Start on a frame boundary so the beep lasts 11 whole frames.
+  display.wait_retrace();
+  ports.speaker_tone_mode();
+  ports.speaker_divisor(speaker_value(note));
+  ports.speaker_on();
+  for (int i = 0; i < speaker_preview_frames; ++i) display.wait_retrace();
+  ports.speaker_off();
+}
+
+void preview_on_fm(Program& program, int note, const uint8_t* voice) {
+  SoundPorts& ports = program.machine.sound;
+  prepare_chip_for_preview(ports);
+  if (voice != nullptr) load_voice(ports, 0, voice);
+  if (!note_has_preview(program, note)) return;
+  set_frequency(ports, 0, fm_value(note), key_on_bits);
+}
+
+void silence_fm_preview(Program& program) { silence_channel(program.machine.sound, 0); }
+
+}  // namespace nw
