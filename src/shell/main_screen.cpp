@@ -66,11 +66,11 @@ void show_status_line(Program& program) {
   program.song.status_message.clear();
 }
 
-void run_main_loop(Program& program) {
+void run_main_loop(Program& program, bool start_with_status_line) {
   constexpr char hot_keys[] = {'P', 'Q', 'E', 'L', 'S'};
   constexpr int hot_slots[] = {slot_play, slot_quit, slot_edit, slot_load_nwt, slot_save_nwt};
-  for (;;) {
-    show_status_line(program);
+  for (bool first = true;; first = false) {
+    if (!first || start_with_status_line) show_status_line(program);
     int selected = -1;
     while (selected < 0) {
       const InputEvent input = poll_input(program);

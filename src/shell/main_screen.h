@@ -35,7 +35,8 @@ void device_action(Program& program, int row);
 // The STATUS line: cleared, status_message drawn, then emptied.
 void show_status_line(Program& program);
 
-// The main loop; returns only by ProgramEnd (QUIT confirmed, window closed).
-void run_main_loop(Program& program);
+// The main loop; returns only by ProgramEnd (QUIT confirmed, window closed). It starts at its first
+// step, the STATUS line, unless told to start waiting for input (a test resuming a stopped loop).
+void run_main_loop(Program& program, bool start_with_status_line = true);
 
 }  // namespace nw
