@@ -1,6 +1,8 @@
 #include "platform/audio/audio_engine.h"
 
 #include <algorithm>
+#include <array>
+#include <span>
 #include <utility>
 
 #include "platform/audio/opl_pair.h"
@@ -31,35 +33,28 @@ void AudioEngine::record(PortOp op, uint16_t reg, uint8_t value, OplChip chip) {
   recorded_.push_back(PortEvent{samples_rendered_, ticks_since_install_, op, reg, value, chip, in_tick_});
 }
 
-void AudioEngine::schedule_if_needed() {
-  if (tick_routine_ == nullptr || tick_scheduled_) return;
-  // The first tick runs at once; tick n follows n divisors later.
-  next_tick_time_ = samples_rendered_ * pit_clock_hz;
-  tick_scheduled_ = true;
-}
-
 void AudioEngine::install_tick_routine(TickRoutine* routine) {
   std::lock_guard guard(lock_);
   record(PortOp::install_tick_routine, 0, 0, OplChip::both);
   tick_routine_ = routine;
   ticks_since_install_ = 0;
-  tick_scheduled_ = false;
-  if (timer_divisor_ != 0) schedule_if_needed();
+  // The first tick runs before the next output sample; tick n follows n periods later. The timer
+  // always runs (divisor 0 is its standard 65536), so a routine is never left waiting.
+  next_tick_time_ = samples_rendered_ * pit_clock_hz;
 }
 
 void AudioEngine::restore_timer_routine() {
   std::lock_guard guard(lock_);
   record(PortOp::restore_timer_routine, 0, 0, OplChip::both);
   tick_routine_ = nullptr;
-  tick_scheduled_ = false;
 }
 
 void AudioEngine::set_timer_rate(uint16_t divisor) {
   std::lock_guard guard(lock_);
   record(PortOp::set_timer_rate, divisor, 0, OplChip::both);
-  // A running timer keeps the tick already counting; the new reload applies from the next one.
+  // The counter takes a new reload when it next runs out: the tick already counting keeps its
+  // time and the period after it is the new one.
   timer_divisor_ = divisor;
-  if (divisor != 0) schedule_if_needed();
 }
 
 void AudioEngine::acknowledge_tick() {
@@ -70,25 +65,28 @@ void AudioEngine::acknowledge_tick() {
 void AudioEngine::speaker_tone_mode() {
   std::lock_guard guard(lock_);
   record(PortOp::speaker_tone_mode, 0, 0, OplChip::both);
-  speaker_->tone_mode();
+  speaker_->write(SpeakerSynth::control_port, 0xB6);
 }
 
 void AudioEngine::speaker_divisor(uint16_t divisor) {
   std::lock_guard guard(lock_);
   record(PortOp::speaker_divisor, divisor, 0, OplChip::both);
-  speaker_->set_divisor(divisor);
+  speaker_->write(SpeakerSynth::count_port, static_cast<uint8_t>(divisor & 0xFF));
+  speaker_->write(SpeakerSynth::count_port, static_cast<uint8_t>(divisor >> 8));
 }
 
 void AudioEngine::speaker_on() {
   std::lock_guard guard(lock_);
   record(PortOp::speaker_on, 0, 0, OplChip::both);
-  speaker_->set_gate(true);
+  port_61_ |= 0x03;
+  speaker_->write(SpeakerSynth::gate_port, port_61_);
 }
 
 void AudioEngine::speaker_off() {
   std::lock_guard guard(lock_);
   record(PortOp::speaker_off, 0, 0, OplChip::both);
-  speaker_->set_gate(false);
+  port_61_ &= 0xFC;
+  speaker_->write(SpeakerSynth::gate_port, port_61_);
 }
 
 void AudioEngine::opl_write(uint8_t reg, uint8_t value, OplChip chip) {
@@ -104,36 +102,31 @@ void AudioEngine::set_opl_stereo(bool stereo) {
 }
 
 void AudioEngine::run_due_ticks() {
-  while (tick_routine_ != nullptr && tick_scheduled_ && nearest_sample(next_tick_time_) <= samples_rendered_) {
+  while (tick_routine_ != nullptr && nearest_sample(next_tick_time_) <= samples_rendered_) {
+    // The reload in force when the tick fires sets the time of the one after it.
     const uint32_t counts = timer_divisor_ == 0 ? 65536u : timer_divisor_;
+    next_tick_time_ += static_cast<uint64_t>(counts) * sample_rate_;
     in_tick_ = true;
     tick_routine_->tick();
     in_tick_ = false;
     ++ticks_run_;
     ++ticks_since_install_;
-    next_tick_time_ += static_cast<uint64_t>(counts) * sample_rate_;
   }
 }
 
 void AudioEngine::render(int16_t* out, size_t frames) {
+  std::array<int32_t, max_chunk_frames * 2> mix;
   while (frames > 0) {
     std::lock_guard guard(lock_);
     run_due_ticks();
     size_t chunk = std::min(frames, max_chunk_frames);
-    if (tick_routine_ != nullptr && tick_scheduled_) {
-      const uint64_t next = nearest_sample(next_tick_time_);
-      chunk = static_cast<size_t>(std::min<uint64_t>(chunk, next - samples_rendered_));
-    }
-    for (size_t i = 0; i < chunk; ++i) {
-      int32_t left = 0, right = 0;
-      opl_->render_frame(stereo_, left, right);
-      const int32_t beep = speaker_->render_sample();
-      left += beep;
-      right += beep;
-      out[0] = static_cast<int16_t>(std::clamp(left, -32768, 32767));
-      out[1] = static_cast<int16_t>(std::clamp(right, -32768, 32767));
-      out += 2;
-    }
+    if (tick_routine_ != nullptr)
+      chunk = static_cast<size_t>(std::min<uint64_t>(chunk, nearest_sample(next_tick_time_) - samples_rendered_));
+    const std::span<int32_t> frames_mix(mix.data(), chunk * 2);
+    std::fill(frames_mix.begin(), frames_mix.end(), 0);
+    opl_->render(stereo_, frames_mix);
+    speaker_->render(frames_mix);
+    for (const int32_t v : frames_mix) *out++ = static_cast<int16_t>(std::clamp(v, -32768, 32767));
     samples_rendered_ += chunk;
     frames -= chunk;
   }

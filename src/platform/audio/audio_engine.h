@@ -41,11 +41,20 @@ class SpeakerSynth;
 
 // The sound hardware stand-in: two OPL2 chips (left and right; one chip heard on both sides
 // unless a stereo song asks for both), the PC speaker (PIT channel 2 gated by port 0x61) and PIT
-// channel 0 as the tick source. Ticks are counted in the render loop, sample-accurately: PIT time
-// is kept in integer units, tick n after the timer was programmed runs before the output sample
-// nearest to n x divisor / 1193182 s. "Hold interrupts" is the engine's lock: the render loop
-// holds it while it runs a tick or renders a chunk (at most 64 frames); the main thread holds it
-// for a preview write, to start or stop a player, or to read what the tick shares.
+// channel 0 as the tick source.
+//
+// Ticks are counted in the render loop, sample-accurately, with no timer thread. PIT time is kept
+// in integer units of 1 / (1193182 x sample_rate) s, so both clocks stay exact for any length of
+// play. The tick routine runs first before the next output sample after it is installed (tick 0);
+// tick n then runs just before output sample
+//     s0 + round(n x divisor x sample_rate / 1193182), rounding halves up,
+// where s0 is the sample of tick 0 and divisor 0 counts as 65536. A new divisor takes effect when
+// the counter next runs out: the tick already counting keeps its time and the periods after it
+// are the new length. Restoring the timer routine stops the ticks at once.
+//
+// "Hold interrupts" is the engine's lock: the render loop holds it while it runs a tick or renders
+// a chunk (at most 64 frames); the main thread holds it for a preview write, to start or stop a
+// player, or to read what the tick shares. Port writes land before the next rendered sample.
 class AudioEngine final : public SoundPorts {
  public:
   explicit AudioEngine(uint32_t sample_rate = 48000);
@@ -83,7 +92,6 @@ class AudioEngine final : public SoundPorts {
 
  private:
   void record(PortOp op, uint16_t reg, uint8_t value, OplChip chip);
-  void schedule_if_needed();
   void run_due_ticks();
 
   const uint32_t sample_rate_;
@@ -98,7 +106,7 @@ class AudioEngine final : public SoundPorts {
   uint64_t samples_rendered_ = 0;
   uint64_t ticks_run_ = 0;
   uint64_t ticks_since_install_ = 0;
-  bool tick_scheduled_ = false;
+  uint8_t port_61_ = 0;  // the speaker bits as last written
   bool stereo_ = false;
   bool in_tick_ = false;
   bool recording_ = false;

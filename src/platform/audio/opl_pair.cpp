@@ -1,7 +1,5 @@
 #include "platform/audio/opl_pair.h"
 
-#include <array>
-
 extern "C" {
 #include <adplug/nukedopl.h>
 }
@@ -10,9 +8,15 @@ namespace nw {
 
 struct OplChipState {
   opl3_chip chip{};
-  std::array<uint8_t, 256> wave_select{};  // what the program wrote to 0xE0..0xF5
+  std::array<uint8_t, 256> registers{};  // what the program wrote, register by register
   bool wave_select_enabled = false;
 };
+
+namespace {
+
+bool is_wave_select(uint8_t reg) { return reg >= 0xE0 && reg <= 0xF5; }
+
+}  // namespace
 
 OplPair::OplPair(uint32_t sample_rate) : sample_rate_(sample_rate) {
   for (auto& c : chips_) c = std::make_unique<OplChipState>();
@@ -23,44 +27,74 @@ OplPair::~OplPair() = default;
 
 void OplPair::reset() {
   for (auto& c : chips_) {
-    *c = OplChipState{};
+    c->registers.fill(0);
+    c->wave_select_enabled = false;
     OPL3_Reset(&c->chip, sample_rate_);
   }
   touched_ = false;
+  right_in_step_ = true;
 }
 
-void OplPair::write(int chip, uint8_t reg, uint8_t value) {
-  OplChipState& c = *chips_[chip];
-  touched_ = true;
-  if (reg >= 0xE0 && reg <= 0xF5) {
-    c.wave_select[reg] = value;
+void OplPair::write_chip(OplChipState& c, uint8_t reg, uint8_t value) {
+  c.registers[reg] = value;
+  if (is_wave_select(reg)) {
     OPL3_WriteReg(&c.chip, reg, c.wave_select_enabled ? value : 0);
     return;
   }
   if (reg == 0x01) {
-    // The OPL3 core has no waveform-select enable; the YM3812 forces sine waves while it is off.
+    // The OPL3 has no waveform-select enable; the YM3812 forces sine waves while it is off.
     const bool enabled = (value & 0x20) != 0;
     if (enabled != c.wave_select_enabled) {
       c.wave_select_enabled = enabled;
       for (int r = 0xE0; r <= 0xF5; ++r)
-        OPL3_WriteReg(&c.chip, static_cast<uint16_t>(r), enabled ? c.wave_select[r] : 0);
+        OPL3_WriteReg(&c.chip, static_cast<uint16_t>(r), enabled ? c.registers[r] : 0);
     }
   }
   OPL3_WriteReg(&c.chip, reg, value);
 }
 
-void OplPair::render_frame(bool stereo, int32_t& left, int32_t& right) {
-  if (!touched_) return;  // a chip never written is silent: skip the work
+void OplPair::write(int chip, uint8_t reg, uint8_t value) {
+  touched_ = true;
+  write_chip(*chips_[chip], reg, value);
+}
+
+// The right chip missed the frames rendered in mono. Rather than let a note it held then sound
+// on with a stale envelope, it starts afresh with every register as written but no key down.
+void OplPair::bring_right_chip_in_step() {
+  OplChipState& c = *chips_[1];
+  const std::array<uint8_t, 256> written = c.registers;
+  c.registers.fill(0);
+  c.wave_select_enabled = false;
+  OPL3_Reset(&c.chip, sample_rate_);
+  write_chip(c, 0x01, written[0x01]);
+  for (int r = 0x02; r <= 0xFF; ++r) {
+    uint8_t value = written[r];
+    if (r >= 0xB0 && r <= 0xB8) value &= static_cast<uint8_t>(~0x20);  // key-on
+    if (r == 0xBD) value &= 0xE0;                                     // rhythm keys
+    write_chip(c, static_cast<uint8_t>(r), value);
+  }
+  right_in_step_ = true;
+}
+
+void OplPair::render(bool stereo, std::span<int32_t> stereo_frames) {
+  if (!touched_) return;
+  if (stereo && !right_in_step_) bring_right_chip_in_step();
+  if (!stereo) right_in_step_ = false;
   int16_t buf[2];
-  OPL3_GenerateResampled(&chips_[0]->chip, buf);
   if (!stereo) {
-    left += buf[0];
-    right += buf[0];
+    for (size_t i = 0; i + 1 < stereo_frames.size(); i += 2) {
+      OPL3_GenerateResampled(&chips_[0]->chip, buf);
+      stereo_frames[i] += buf[0];
+      stereo_frames[i + 1] += buf[0];
+    }
     return;
   }
-  left += buf[0];
-  OPL3_GenerateResampled(&chips_[1]->chip, buf);
-  right += buf[0];
+  for (size_t i = 0; i + 1 < stereo_frames.size(); i += 2) {
+    OPL3_GenerateResampled(&chips_[0]->chip, buf);
+    stereo_frames[i] += buf[0];
+    OPL3_GenerateResampled(&chips_[1]->chip, buf);
+    stereo_frames[i + 1] += buf[0];
+  }
 }
 
 }  // namespace nw

@@ -1,28 +1,36 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 
 namespace nw {
 
 struct OplChipState;
 
-// Two OPL2 chips on the Nuked OPL3 core, kept in OPL2 mode. Register 0x01 bit 5 (waveform-select
-// enable) is honoured as on a real YM3812: while it is clear, every operator plays a sine whatever
-// its 0xE0 register holds. Device stand-in: write, render, reset; nothing else.
+// Two OPL2 chips on the Nuked OPL3 core, kept in OPL2 mode (the OPL3 registers above 0xFF cannot
+// be reached through an 8-bit register number). Register 0x01 bit 5 (waveform-select enable) is
+// honoured as on a real YM3812: while it is clear, every operator plays a sine whatever its 0xE0
+// register holds. Device stand-in: write, render, reset; nothing else.
 class OplPair {
  public:
   explicit OplPair(uint32_t sample_rate);
   ~OplPair();
   void reset();
   void write(int chip, uint8_t reg, uint8_t value);  // chip 0 left, 1 right
-  // Adds one output frame. With stereo off only the left chip is rendered and heard on both sides.
-  void render_frame(bool stereo, int32_t& left, int32_t& right);
-  bool touched() const { return touched_; }
+  // Adds interleaved stereo frames. With stereo off only the left chip is rendered and heard on
+  // both sides; the right chip then stands still and is brought back in step, keys up, the next
+  // time stereo is asked for, so an old note never sounds from it.
+  void render(bool stereo, std::span<int32_t> stereo_frames);
 
  private:
+  void write_chip(OplChipState& c, uint8_t reg, uint8_t value);
+  void bring_right_chip_in_step();
+
   std::unique_ptr<OplChipState> chips_[2];
   uint32_t sample_rate_;
-  bool touched_ = false;
+  bool touched_ = false;       // nothing written yet: both chips are silent, skip the work
+  bool right_in_step_ = true;  // the right chip has been rendered for every frame so far
 };
 
 }  // namespace nw
