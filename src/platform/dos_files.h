@@ -14,10 +14,13 @@ struct FileResult {
   bool ok() const { return error == 0; }
 };
 
-// One entry of a directory search: the host name, and whether it is a directory.
+// One entry of a directory search: the host name, whether it is a directory or a regular file,
+// and the 8.3 name DOS would have shown for it (an open of that name reaches the entry).
 struct DirEntry {
   std::string name;
   bool directory = false;
+  bool regular = false;
+  std::string short_name;
 };
 
 // The DOS file services over the host file system. Handles are small integers. Names are matched
@@ -36,6 +39,7 @@ class DosFiles {
   virtual FileResult rename(const std::string& from, const std::string& to) = 0;
   virtual FileResult length(const std::string& name) = 0;
   // Directory entries of the current directory ("." and ".." included), in the host's order.
+  // Names and short names of existing entries are matched ignoring case wherever a name is taken.
   virtual std::vector<DirEntry> list_directory() = 0;
   virtual FileResult change_directory(const std::string& name) = 0;
   virtual FileResult select_drive(int drive) = 0;  // 0 = A

@@ -10,16 +10,21 @@
 #include <filesystem>
 #include <strings.h>
 
+#include "platform/host/short_names.h"
+
 namespace nw {
 namespace {
 
-// Finds an existing name in its folder ignoring case, as DOS did: SONG.MOD answers to song.mod.
+// Finds an existing name in its folder ignoring case, as DOS did: SONG.MOD answers to song.mod,
+// and the 8.3 alias the file dialog showed (NOTEWR~1.NWT) to the long name it stands for.
 std::string resolve_case(const std::string& name) {
   struct stat st {};
   if (::stat(name.c_str(), &st) == 0) return name;
   const std::filesystem::path path(name);
   const std::string folder = path.has_parent_path() ? path.parent_path().string() : ".";
   const std::string leaf = path.filename().string();
+  if (const std::string host = host_name_for_short_name(folder, leaf); !host.empty())
+    return path.has_parent_path() ? (path.parent_path() / host).string() : host;
   DIR* dir = ::opendir(folder.c_str());
   if (dir == nullptr) return name;
   std::string found = name;
@@ -149,14 +154,13 @@ FileResult HostFiles::length(const std::string& name) {
 
 std::vector<DirEntry> HostFiles::list_directory() {
   std::vector<DirEntry> entries;
-  DIR* dir = ::opendir(".");
-  if (dir == nullptr) return entries;
-  while (dirent* e = ::readdir(dir)) {
+  const std::vector<std::string> names = folder_entry_names(".");
+  const std::vector<std::string> shorts = short_names(names);
+  for (size_t i = 0; i < names.size(); ++i) {
     struct stat st {};
-    if (::stat(e->d_name, &st) != 0) continue;
-    entries.push_back(DirEntry{e->d_name, S_ISDIR(st.st_mode)});
+    if (::stat(names[i].c_str(), &st) != 0) continue;  // a dangling link is nothing to open
+    entries.push_back(DirEntry{names[i], S_ISDIR(st.st_mode), S_ISREG(st.st_mode), shorts[i]});
   }
-  ::closedir(dir);
   return entries;
 }
 
