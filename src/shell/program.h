@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/machine.h"
+#include "playback/sequencer.h"
 #include "screen/input.h"
 #include "screen/palette.h"
 #include "song/buffer.h"
@@ -23,6 +24,7 @@ struct Program {
   SongState song;
   Palette palette;
   PointerState pointer;
+  Sequencer sequencer;  // the player; its tick reaches the hardware through machine.sound
   std::array<uint8_t, 48> flash_gradient{};  // red, green, blue of entries 16..31 as loaded
   std::string song_file_base;                // last song file chosen, without its extension
   std::filesystem::path picture_file;        // notewright.pic, found beside the executable

@@ -1,0 +1,106 @@
+// Playing a song without a sound device: the batch renderer and the tests hear it this way.
+#include "playback/sequencer_render.h"
+
+#include <algorithm>
+
+namespace nw {
+namespace {
+
+constexpr uint64_t pit_input_hz = 1193182;
+
+struct TickSnapshot {
+  uint64_t ticks = 0;
+  uint32_t loops = 0;
+  uint64_t first_loop_tick = 0;
+  bool repeat_is_next_row = false;  // the next tick reads the first row of the repeat
+};
+
+TickSnapshot snapshot(SoundPorts& sound, const Sequencer& seq) {
+  InterruptsHeld held(sound);
+  return TickSnapshot{seq.progress.ticks, seq.progress.loops, seq.progress.first_loop_tick,
+                      seq.progress.loop_pending && seq.player.tick == 0};
+}
+
+}  // namespace
+
+bool plays_in_stereo(const SongState& song) { return song.device_choice == 2 && song.tracks >= 2; }
+
+PlayRequest play_request_for(const SongState& song) {
+  PlayRequest request;
+  request.player = song.active_device == 1 ? PlayerKind::speaker : PlayerKind::fm;
+  request.start_position = song.position;
+  request.channels = song.tracks;
+  request.last_position = song.song_length - 1;
+  request.restart_position = song.restart_position;
+  request.tick_divisor = song.timer_divisor;
+  request.stereo = plays_in_stereo(song);
+  return request;
+}
+
+void start_player(SoundPorts& sound, Sequencer& seq, const Buffer& pattern_store, const Buffer& song_header,
+                  const PlayRequest& r) {
+  if (r.player == PlayerKind::speaker)
+    start_speaker_player(sound, seq, pattern_store, 0, song_header, 0, r.start_position, r.channels,
+                         r.last_position, r.restart_position, r.tick_divisor);
+  else if (r.player == PlayerKind::fm)
+    start_fm_player(sound, seq, pattern_store, 0, song_header, 0, r.start_position, r.channels, r.last_position,
+                    r.restart_position, r.tick_divisor, r.stereo);
+}
+
+void stop_player(SoundPorts& sound, Sequencer& seq) {
+  PlayerKind kind;
+  {
+    InterruptsHeld held(sound);
+    kind = seq.kind;
+  }
+  if (kind == PlayerKind::speaker) stop_speaker_player(sound, seq);
+  if (kind == PlayerKind::fm) stop_fm_player(sound, seq);
+}
+
+uint64_t tick_frame(uint64_t tick, uint16_t tick_divisor, uint32_t sample_rate) {
+  const uint64_t counts = tick_divisor == 0 ? 65536 : tick_divisor;
+  return (2 * tick * counts * sample_rate + pit_input_hz) / (2 * pit_input_hz);
+}
+
+RenderedSong render_song(SoundPorts& sound, const RenderFrames& render, uint32_t sample_rate, Sequencer& seq,
+                         const Buffer& pattern_store, const Buffer& song_header, const PlayRequest& request,
+                         const RenderLimits& limits) {
+  RenderedSong result;
+  std::vector<int16_t>& out = result.samples;
+  uint64_t rendered = 0;
+  auto render_to = [&](uint64_t frame) {
+    out.resize(frame * 2);
+    render(out.data() + rendered * 2, frame - rendered);
+    rendered = frame;
+  };
+
+  start_player(sound, seq, pattern_store, song_header, request);
+  const uint16_t divisor = request.tick_divisor;
+  // One tick at a time, each chunk ending where the next tick is due, so the song can end exactly
+  // before the tick that reads the first row of the repeat.
+  while (rendered < limits.max_frames) {
+    const TickSnapshot now = snapshot(sound, seq);
+    if (limits.stop_at_song_end) {
+      if (now.loops > 0) {
+        // Several ticks fell into one frame (a divisor below a frame's worth): cut at that tick.
+        rendered = std::min(rendered, tick_frame(now.first_loop_tick, divisor, sample_rate));
+        out.resize(rendered * 2);
+        result.reached_song_end = true;
+        break;
+      }
+      if (now.repeat_is_next_row && rendered >= tick_frame(now.ticks, divisor, sample_rate)) {
+        result.reached_song_end = true;
+        break;
+      }
+    }
+    uint64_t next = tick_frame(now.ticks, divisor, sample_rate);
+    if (next <= rendered) next = std::max(tick_frame(now.ticks + 1, divisor, sample_rate), rendered + 1);
+    render_to(std::min(next, limits.max_frames));
+  }
+  result.song_frames = rendered;
+  stop_player(sound, seq);
+  render_to(rendered + limits.tail_frames);
+  return result;
+}
+
+}  // namespace nw

@@ -1,0 +1,70 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "playback/sequencer.h"
+#include "song/buffer.h"
+#include "song/song_state.h"
+
+namespace nw {
+
+// Everything a start operation takes besides the two stores.
+struct PlayRequest {
+  PlayerKind player = PlayerKind::fm;
+  int start_position = 0;
+  int channels = 1;
+  int last_position = 0;
+  int restart_position = 0;
+  uint16_t tick_divisor = default_timer_divisor;
+  bool stereo = false;  // FM only: the song has two tracks per voice
+};
+
+// A song has two tracks per voice when DEVICE was SBP as it started, or when a file brought an SB
+// Pro song (the load sets DEVICE from the file): such a song plays on the two chips apart.
+bool plays_in_stereo(const SongState& song);
+// The song as the song-play screen plays it, from its current position: the speaker player for a
+// speaker song, the FM player for every other device.
+PlayRequest play_request_for(const SongState& song);
+
+void start_player(SoundPorts& sound, Sequencer& seq, const Buffer& pattern_store, const Buffer& song_header,
+                  const PlayRequest& request);
+// Stops whichever player is running; nothing when none is.
+void stop_player(SoundPorts& sound, Sequencer& seq);
+
+// The output frame before which tick n runs when tick 0 ran at frame 0: n divisors of the PIT
+// clock, rounded half up to whole frames.
+uint64_t tick_frame(uint64_t tick, uint16_t tick_divisor, uint32_t sample_rate);
+
+// Offline rendering: the sound stand-in driven without a device. `render` produces interleaved
+// stereo frames and runs the installed tick routine at its sample positions.
+using RenderFrames = std::function<void(int16_t* out, size_t frames)>;
+
+struct RenderLimits {
+  uint64_t max_frames = 0;        // the song is cut here at the latest
+  bool stop_at_song_end = true;   // end where the song starts over (wrap past the end or a jump back)
+  uint64_t tail_frames = 0;       // rendered after the player stopped, for the last notes to fade
+};
+
+struct RenderedSong {
+  std::vector<int16_t> samples;   // interleaved stereo, song then tail
+  uint64_t song_frames = 0;       // frames before the tail
+  bool reached_song_end = false;  // the song started over within max_frames
+};
+
+// Starts the player, renders the song and stops the player again. The frames before the row that
+// begins the repeat are the song; the repeat itself is not included.
+RenderedSong render_song(SoundPorts& sound, const RenderFrames& render, uint32_t sample_rate, Sequencer& seq,
+                         const Buffer& pattern_store, const Buffer& song_header, const PlayRequest& request,
+                         const RenderLimits& limits);
+
+// The same through a sound stand-in that is its own SoundPorts (the audio engine).
+template <typename Engine>
+RenderedSong render_song(Engine& engine, Sequencer& seq, const Buffer& pattern_store, const Buffer& song_header,
+                         const PlayRequest& request, const RenderLimits& limits) {
+  return render_song(
+      engine, [&engine](int16_t* out, size_t frames) { engine.render(out, frames); }, engine.sample_rate(), seq,
+      pattern_store, song_header, request, limits);
+}
+
+}  // namespace nw
