@@ -114,6 +114,10 @@ struct PlayRig {
     for (PortEvent& e : engine.take_recording()) events.push_back(e);
     return events;
   }
+  void forget_log() {
+    engine.take_recording();
+    events.clear();
+  }
   // What the tick wrote, acknowledgements left out: "tick what".
   std::vector<std::string> tick_log() {
     std::vector<std::string> lines;
