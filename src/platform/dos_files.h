@@ -23,21 +23,28 @@ struct DirEntry {
   std::string short_name;
 };
 
-// The DOS file services over the host file system. Handles are small integers. Names are matched
-// case-insensitively when an existing file is opened; new files are created with the name as typed.
+// The DOS file services over the host file system. Handles are small integers, the lowest free
+// one from 5 up, as DOS hands them out. Names are matched case-insensitively when an existing file
+// is opened, read, measured, deleted or renamed; new files are created with the name as typed.
 class DosFiles {
  public:
   virtual ~DosFiles() = default;
 
   virtual FileResult open(const std::string& name) = 0;    // read and write access, existing file
   virtual FileResult create(const std::string& name) = 0;  // new or cut to length 0
-  virtual FileResult read(int handle, uint8_t* target, size_t count) = 0;         // value: bytes read
-  virtual FileResult write(int handle, const uint8_t* source, size_t count) = 0;  // value: bytes written
+  // Both move the whole count unless the file ends (read) or the host fails; value: bytes moved.
+  // A write of count 0 sets the file's length to the current position, as the DOS service did.
+  virtual FileResult read(int handle, uint8_t* target, size_t count) = 0;
+  virtual FileResult write(int handle, const uint8_t* source, size_t count) = 0;
   virtual FileResult seek(int handle, uint32_t position) = 0;
   virtual FileResult close(int handle) = 0;
   virtual FileResult remove(const std::string& name) = 0;
+  // Replaces `to` if it exists, in one step: a reader sees the old file or the new one, never less.
   virtual FileResult rename(const std::string& from, const std::string& to) = 0;
   virtual FileResult length(const std::string& name) = 0;
+  // The host name an existing file answers to (SONG.MOD for song.mod, the file a link points at);
+  // the name as given when nothing answers to it.
+  virtual std::string resolve_name(const std::string& name) = 0;
   // Directory entries of the current directory ("." and ".." included), in the host's order.
   // Names and short names of existing entries are matched ignoring case wherever a name is taken.
   virtual std::vector<DirEntry> list_directory() = 0;

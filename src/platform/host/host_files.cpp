@@ -2,93 +2,139 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
-#include <strings.h>
 
 #include "platform/host/short_names.h"
 
 namespace nw {
 namespace {
 
-// Finds an existing name in its folder ignoring case, as DOS did: SONG.MOD answers to song.mod,
-// and the 8.3 alias the file dialog showed (NOTEWR~1.NWT) to the long name it stands for.
-std::string resolve_case(const std::string& name) {
+namespace fs = std::filesystem;
+
+constexpr int first_handle = 5;  // 0..4 belong to the standard devices, as on DOS
+
+bool exists_exactly(const fs::path& path) {
   struct stat st {};
-  if (::stat(name.c_str(), &st) == 0) return name;
-  const std::filesystem::path path(name);
-  const std::string folder = path.has_parent_path() ? path.parent_path().string() : ".";
-  const std::string leaf = path.filename().string();
-  if (const std::string host = host_name_for_short_name(folder, leaf); !host.empty())
-    return path.has_parent_path() ? (path.parent_path() / host).string() : host;
-  DIR* dir = ::opendir(folder.c_str());
-  if (dir == nullptr) return name;
-  std::string found = name;
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+// The entry of `folder` whose name equals `leaf` ignoring case, or whose 8.3 alias the file dialog
+// showed (NOTEWR~1.NWT for a long name); `leaf` itself when none answers.
+std::string match_entry(const fs::path& folder, const std::string& leaf) {
+  const std::string where = folder.empty() ? "." : folder.string();
+  DIR* dir = ::opendir(where.c_str());
+  if (dir == nullptr) return leaf;
+  std::string found;
   while (dirent* e = ::readdir(dir)) {
     if (::strcasecmp(e->d_name, leaf.c_str()) == 0) {
-      found = path.has_parent_path() ? (path.parent_path() / e->d_name).string() : std::string(e->d_name);
+      found = e->d_name;
       break;
     }
   }
   ::closedir(dir);
-  return found;
+  if (found.empty()) found = host_name_for_short_name(where, leaf);
+  return found.empty() ? leaf : found;
+}
+
+bool is_directory(const std::string& name) {
+  struct stat st {};
+  return ::stat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 }  // namespace
 
-int error_number_for_errno(int host_errno) {
+int error_number_for_errno(int host_errno, const std::string& name) {
   switch (host_errno) {
-    case ENOENT: return 53;
-    case ENOTDIR: return 76;
+    case ENOENT: {
+      // The host says "no such file" for a missing folder on the way too; DOS told them apart.
+      if (name.empty()) return 53;
+      const fs::path parent = fs::path(name).parent_path();
+      return parent.empty() || is_directory(parent.string()) ? 53 : 76;
+    }
+    case ENOTDIR: case ELOOP: return 76;
     case EACCES: case EPERM: case EROFS: return 70;
     case ENAMETOOLONG: case EINVAL: return 64;
     case EBADF: return 52;
     case ENOSPC: case EDQUOT: case EFBIG: return 61;
     case EMFILE: case ENFILE: return 67;
     case EIO: return 57;
-    case ENXIO: case ENODEV: return 71;
-    case EISDIR: case EEXIST: case EBUSY: case ETXTBSY: return 75;
+    case ENXIO: case ENODEV: case ENOMEDIUM: return 71;
+    case EISDIR: case EEXIST: case EBUSY: case ETXTBSY: case ENOTEMPTY: case EXDEV: return 75;
     default: return 57;
   }
 }
 
-HostFiles::HostFiles() : start_directory_(std::filesystem::current_path().string()) {}
+std::string match_case(const std::string& name) {
+  if (name.empty() || exists_exactly(name)) return name;
+  const fs::path path(name);
+  fs::path built;
+  for (const fs::path& part : path) {
+    const std::string piece = part.string();
+    if (piece == "/" || piece == "." || piece == ".." || piece.empty() || exists_exactly(built / part)) {
+      built /= part;
+      continue;
+    }
+    built /= match_entry(built, piece);
+  }
+  return built.string();
+}
+
+HostFiles::HostFiles() {
+  std::error_code ec;  // a start in a folder that has vanished leaves drive A: without a root
+  start_directory_ = fs::current_path(ec).string();
+}
 
 HostFiles::~HostFiles() {
   for (auto& [handle, fd] : handles_) ::close(fd);
 }
 
+FileResult HostFiles::adopt(int fd) {
+  int handle = first_handle;
+  while (handles_.count(handle) != 0) ++handle;
+  handles_[handle] = fd;
+  return {handle, 0};
+}
+
+int HostFiles::descriptor(int handle) const {
+  const auto it = handles_.find(handle);
+  return it == handles_.end() ? -1 : it->second;
+}
+
 FileResult HostFiles::open(const std::string& name) {
-  const std::string real = resolve_case(name);
-  int fd = ::open(real.c_str(), O_RDWR);
-  if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EISDIR)) fd = ::open(real.c_str(), O_RDONLY);
-  if (fd < 0) return {-1, error_number_for_errno(errno)};
+  const std::string real = match_case(name);
+  int fd = ::open(real.c_str(), O_RDWR | O_CLOEXEC);
+  // A read-only file still opens for reading: the loaders only read.
+  if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EISDIR)) fd = ::open(real.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return {-1, error_number_for_errno(errno, real)};
   struct stat st {};
   if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
     ::close(fd);
     return {-1, 75};
   }
-  handles_[next_handle_] = fd;
-  return {next_handle_++, 0};
+  return adopt(fd);
 }
 
 FileResult HostFiles::create(const std::string& name) {
-  const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0644);
-  if (fd < 0) return {-1, error_number_for_errno(errno)};
-  handles_[next_handle_] = fd;
-  return {next_handle_++, 0};
+  const std::string real = match_case(name);
+  if (is_directory(real)) return {-1, 75};
+  const int fd = ::open(real.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return {-1, error_number_for_errno(errno, real)};
+  return adopt(fd);
 }
 
 FileResult HostFiles::read(int handle, uint8_t* target, size_t count) {
-  auto it = handles_.find(handle);
-  if (it == handles_.end()) return {0, 52};
+  const int fd = descriptor(handle);
+  if (fd < 0) return {0, 52};
   size_t done = 0;
   while (done < count) {
-    const ssize_t n = ::read(it->second, target + done, count - done);
+    const ssize_t n = ::read(fd, target + done, count - done);
     if (n < 0) {
       if (errno == EINTR) continue;
       return {static_cast<int32_t>(done), error_number_for_errno(errno)};
@@ -100,11 +146,16 @@ FileResult HostFiles::read(int handle, uint8_t* target, size_t count) {
 }
 
 FileResult HostFiles::write(int handle, const uint8_t* source, size_t count) {
-  auto it = handles_.find(handle);
-  if (it == handles_.end()) return {0, 52};
+  const int fd = descriptor(handle);
+  if (fd < 0) return {0, 52};
+  if (count == 0) {
+    const off_t here = ::lseek(fd, 0, SEEK_CUR);
+    if (here < 0 || ::ftruncate(fd, here) != 0) return {0, error_number_for_errno(errno)};
+    return {0, 0};
+  }
   size_t done = 0;
   while (done < count) {
-    const ssize_t n = ::write(it->second, source + done, count - done);
+    const ssize_t n = ::write(fd, source + done, count - done);
     if (n < 0) {
       if (errno == EINTR) continue;
       return {static_cast<int32_t>(done), error_number_for_errno(errno)};
@@ -115,41 +166,52 @@ FileResult HostFiles::write(int handle, const uint8_t* source, size_t count) {
 }
 
 FileResult HostFiles::seek(int handle, uint32_t position) {
-  auto it = handles_.find(handle);
-  if (it == handles_.end()) return {0, 52};
-  if (::lseek(it->second, static_cast<off_t>(position), SEEK_SET) < 0) return {0, error_number_for_errno(errno)};
+  const int fd = descriptor(handle);
+  if (fd < 0) return {0, 52};
+  if (::lseek(fd, static_cast<off_t>(position), SEEK_SET) < 0) return {0, error_number_for_errno(errno)};
   return {static_cast<int32_t>(position), 0};
 }
 
 FileResult HostFiles::close(int handle) {
-  auto it = handles_.find(handle);
-  if (it == handles_.end()) return {-1, 52};
-  const int fd = it->second;
-  handles_.erase(it);
-  // A write error the kernel delayed (a full disk on NFS, say) shows up here.
-  if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS && errno != EBADF) {
-    const int e = errno;
-    ::close(fd);
-    return {-1, error_number_for_errno(e)};
-  }
-  if (::close(fd) != 0) return {-1, error_number_for_errno(errno)};
+  const int fd = descriptor(handle);
+  if (fd < 0) return {-1, 52};
+  handles_.erase(handle);
+  // A write error the host delayed (a full disk over the network, say) shows up here.
+  if (::close(fd) != 0 && errno != EINTR) return {-1, error_number_for_errno(errno)};
   return {0, 0};
 }
 
 FileResult HostFiles::remove(const std::string& name) {
-  if (::unlink(resolve_case(name).c_str()) != 0) return {0, error_number_for_errno(errno)};
+  const std::string real = match_case(name);
+  if (::unlink(real.c_str()) != 0) return {0, error_number_for_errno(errno, real)};
   return {0, 0};
 }
 
 FileResult HostFiles::rename(const std::string& from, const std::string& to) {
-  if (::rename(from.c_str(), to.c_str()) != 0) return {0, error_number_for_errno(errno)};
+  const std::string real_from = match_case(from);
+  if (::rename(real_from.c_str(), to.c_str()) != 0) return {0, error_number_for_errno(errno, to)};
   return {0, 0};
 }
 
 FileResult HostFiles::length(const std::string& name) {
+  const std::string real = match_case(name);
   struct stat st {};
-  if (::stat(resolve_case(name).c_str(), &st) != 0) return {0, error_number_for_errno(errno)};
-  return {static_cast<int32_t>(st.st_size), 0};
+  if (::stat(real.c_str(), &st) != 0) return {0, error_number_for_errno(errno, real)};
+  if (S_ISDIR(st.st_mode)) return {0, 75};
+  return {st.st_size > INT32_MAX ? INT32_MAX : static_cast<int32_t>(st.st_size), 0};
+}
+
+std::string HostFiles::resolve_name(const std::string& name) {
+  fs::path path = match_case(name);
+  // Saving through a link replaces the file it points at, not the link.
+  for (int hops = 0; hops < 40; ++hops) {
+    std::error_code ec;
+    if (!fs::is_symlink(path, ec)) break;
+    const fs::path target = fs::read_symlink(path, ec);
+    if (ec) break;
+    path = target.is_absolute() ? target : path.parent_path() / target;
+  }
+  return path.string();
 }
 
 std::vector<DirEntry> HostFiles::list_directory() {
@@ -165,7 +227,8 @@ std::vector<DirEntry> HostFiles::list_directory() {
 }
 
 FileResult HostFiles::change_directory(const std::string& name) {
-  if (::chdir(resolve_case(name).c_str()) != 0) return {0, error_number_for_errno(errno)};
+  const std::string real = match_case(name);
+  if (::chdir(real.c_str()) != 0) return {0, error_number_for_errno(errno, real)};
   return {0, 0};
 }
 
@@ -187,6 +250,10 @@ FileResult HostFiles::select_drive(int drive) {
   return change_directory(root);
 }
 
-std::string HostFiles::current_directory() { return std::filesystem::current_path().string(); }
+std::string HostFiles::current_directory() {
+  std::error_code ec;
+  const fs::path here = fs::current_path(ec);
+  return ec ? std::string() : here.string();
+}
 
 }  // namespace nw

@@ -1,6 +1,6 @@
 #pragma once
-#include <cstdio>
 #include <map>
+#include <string>
 
 #include "platform/dos_files.h"
 
@@ -11,6 +11,8 @@ class HostFiles final : public DosFiles {
  public:
   HostFiles();
   ~HostFiles() override;
+  HostFiles(const HostFiles&) = delete;
+  HostFiles& operator=(const HostFiles&) = delete;
 
   FileResult open(const std::string& name) override;
   FileResult create(const std::string& name) override;
@@ -21,6 +23,7 @@ class HostFiles final : public DosFiles {
   FileResult remove(const std::string& name) override;
   FileResult rename(const std::string& from, const std::string& to) override;
   FileResult length(const std::string& name) override;
+  std::string resolve_name(const std::string& name) override;
   std::vector<DirEntry> list_directory() override;
   FileResult change_directory(const std::string& name) override;
   FileResult select_drive(int drive) override;
@@ -28,14 +31,22 @@ class HostFiles final : public DosFiles {
 
   // The host folder a drive letter stands for (empty when the letter has none).
   std::string drive_root(int drive) const;
+  int open_handles() const { return static_cast<int>(handles_.size()); }
 
  private:
+  FileResult adopt(int fd);  // gives a host descriptor the lowest free DOS handle
+  int descriptor(int handle) const;  // -1 when the handle is not open
+
   std::map<int, int> handles_;  // DOS handle -> host descriptor
-  int next_handle_ = 5;         // 0..4 belong to the standard devices, as on DOS
   std::string start_directory_;
 };
 
-// The program's error number for a host errno.
-int error_number_for_errno(int host_errno);
+// The program's error number for a host errno. `name`, when given, tells a missing file (53) from
+// a missing folder on its path (76).
+int error_number_for_errno(int host_errno, const std::string& name = {});
+
+// Finds an existing name ignoring case, folder by folder, as DOS did: "songs/TUNE.MOD" answers to
+// songs/tune.mod and to SONGS/Tune.Mod. An exact match wins; a name with no match comes back as given.
+std::string match_case(const std::string& name);
 
 }  // namespace nw
