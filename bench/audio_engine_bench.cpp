@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <ctime>
 #include <vector>
 
 extern "C" {
@@ -57,5 +58,43 @@ void BM_EngineNineChannels(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * frames_per_iteration));
 }
 BENCHMARK(BM_EngineNineChannels);
+
+double thread_cpu_seconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// The engine's cost over the bare core, measured side by side: each iteration renders the same
+// block with both, alternately, so load from other processes on the machine falls on both alike.
+// Reported as overhead_percent (engine time / core time - 1).
+void BM_EngineOverheadOverBareCore(benchmark::State& state) {
+  opl3_chip chip;
+  OPL3_Reset(&chip, 48000);
+  key_on_nine_channels([&](int r, int v) { OPL3_WriteReg(&chip, static_cast<uint16_t>(r), static_cast<uint8_t>(v)); });
+  nw::AudioEngine engine(48000);
+  key_on_nine_channels([&](int r, int v) { engine.opl_write(static_cast<uint8_t>(r), static_cast<uint8_t>(v)); });
+  std::vector<int16_t> core_out(frames_per_iteration * 2), engine_out(frames_per_iteration * 2);
+  double core_seconds = 0, engine_seconds = 0;
+  for (auto _ : state) {
+    const double t0 = thread_cpu_seconds();
+    for (size_t i = 0; i < frames_per_iteration; ++i) OPL3_GenerateResampled(&chip, &core_out[i * 2]);
+    benchmark::DoNotOptimize(core_out.data());
+    const double t1 = thread_cpu_seconds();
+    engine.render(engine_out.data(), frames_per_iteration);
+    benchmark::DoNotOptimize(engine_out.data());
+    const double t2 = thread_cpu_seconds();
+    core_seconds += t1 - t0;
+    engine_seconds += t2 - t1;
+  }
+  state.counters["overhead_percent"] = (engine_seconds / core_seconds - 1.0) * 100.0;
+  // Both made the same sound: the engine adds nothing and loses nothing. (The core's right output
+  // trails its left by one of its own samples in OPL2 mode, so the left side is the one to compare;
+  // the engine hears it on both sides.)
+  bool same = true;
+  for (size_t i = 0; i < core_out.size(); i += 2) same = same && core_out[i] == engine_out[i] && engine_out[i] == engine_out[i + 1];
+  state.counters["same_output"] = same ? 1 : 0;
+}
+BENCHMARK(BM_EngineOverheadOverBareCore)->MinTime(2.0);
 
 }  // namespace
