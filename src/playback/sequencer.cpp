@@ -10,6 +10,9 @@
 namespace nw {
 namespace {
 
+// The trigger exchange must not hide a lock of its own inside the tick.
+static_assert(std::atomic_ref<uint8_t>::is_always_lock_free);
+
 void reset_slot(ChannelState& slot, PlayerKind kind) {
   // slide and trigger survive: every note clears the slide, the screen clears the trigger.
   slot.base_value = slot_start_value;
