@@ -21,6 +21,9 @@ namespace nw {
 // same pace into nowhere, and `error()` says why there is no sound.
 //
 // SDL_AUDIODRIVER=dummy and SDL_AUDIODRIVER=disk (with SDL_DISKAUDIOFILE) work as well.
+//
+// Destroy it (and so close the device) with interrupts released: closing waits for the callback,
+// and the callback waits for the engine's lock.
 class SdlAudioDevice {
  public:
   static constexpr uint32_t sample_rate_hz = 48000;

@@ -184,5 +184,25 @@ TEST(AudioOutput, ANewSpeakerNoteStaysInsideTheWaveformsRange) {
   EXPECT_LT(worst, 1.2 * 2900);
 }
 
+TEST(AudioOutput, HighSpeakerNotesDoNotAlias) {
+  // B of octave 7 (divisor 0x012E, 3950 Hz): its 9th, 11th and 13th harmonics lie above 24 kHz
+  // and would fold back to 12449, 4551 and 3351 Hz, between the tone's own harmonics, in a naive
+  // square wave (at 1/9, 1/11 and 1/13 of the fundamental). Band-limited edges keep them well
+  // below that, and the lower they fold, where the ear is keenest, the further below.
+  AudioEngine engine(48000);
+  speaker_tone(engine, 0x012E);
+  const auto tone = side(render_frames(engine, 48000), 0, 4800);
+  const double f = 1193182.0 / 0x012E;
+  const double fundamental = amplitude_at(tone, 48000, f);
+  struct Case {
+    int harmonic;
+    double of_naive;
+  };
+  for (const Case c : {Case{9, 0.2}, Case{11, 0.05}, Case{13, 0.05}}) {
+    const double folded = std::abs(48000 - c.harmonic * f);
+    EXPECT_LT(amplitude_at(tone, 48000, folded) / fundamental, c.of_naive / c.harmonic) << c.harmonic;
+  }
+}
+
 }  // namespace
 }  // namespace nw
