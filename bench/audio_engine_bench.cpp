@@ -59,6 +59,21 @@ void BM_EngineNineChannels(benchmark::State& state) {
 }
 BENCHMARK(BM_EngineNineChannels);
 
+// The speaker alone, playing a high note (many band-limited edges per period of output).
+void BM_EngineSpeaker(benchmark::State& state) {
+  nw::AudioEngine engine(48000);
+  engine.speaker_tone_mode();
+  engine.speaker_divisor(0x012E);
+  engine.speaker_on();
+  std::vector<int16_t> out(frames_per_iteration * 2);
+  for (auto _ : state) {
+    engine.render(out.data(), frames_per_iteration);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * frames_per_iteration));
+}
+BENCHMARK(BM_EngineSpeaker);
+
 double thread_cpu_seconds() {
   timespec t{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
