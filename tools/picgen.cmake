@@ -17,6 +17,7 @@ add_custom_command(
 add_custom_target(notewright_pictures ALL DEPENDS ${NW_PICTURE_FILE})
 add_dependencies(notewright notewright_pictures)
 add_dependencies(notewright_tests notewright_pictures)
+add_dependencies(notewright_bench notewright_pictures)
 
 set(NW_DATA_DIR ${CMAKE_INSTALL_FULL_DATADIR}/notewright)
 target_compile_definitions(nw_core PRIVATE NW_DATA_DIR="${NW_DATA_DIR}")

@@ -39,10 +39,10 @@ void paint_buttons(Canvas& c) {
 void paint_logo(Canvas& c) {
   const Rect box{105, 33, 214, 66};
   framed_panel(c, box);
-  const uint8_t gold[3] = {colour::orange, colour::yellow, colour::bright_yellow};
+  const uint8_t ice[3] = {colour::cyan, colour::cyan + 1, colour::cyan + 2};
   const std::string_view title = "NOTEWRIGHT";
   const int w = logo_width(title, 5);
-  logo_text(c, title, box.x + (box.w - w) / 2 - 1, 36, 5, 3, gold);
+  logo_text(c, title, box.x + (box.w - w) / 2 - 1, 36, 5, 3, ice);
   centred_text(c, "SPEAKER * ADLIB * SOUND BLASTER PRO", {box.x, 53, box.w, 5}, colour::grey);
 
   // The meter bars: bar g is a column of its own sixteen palette entries, step 0 at the bottom
