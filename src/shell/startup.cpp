@@ -134,9 +134,16 @@ void drain_meter_bars(Program& program) {
 
 std::vector<fs::path> picture_file_candidates(const std::string& argv0) {
   std::vector<fs::path> candidates;
-  if (const fs::path dir = executable_directory(argv0); !dir.empty()) candidates.push_back(dir / picture_file_name);
+  const fs::path exe_dir = executable_directory(argv0);
+  if (!exe_dir.empty()) candidates.push_back(exe_dir / picture_file_name);
   const fs::path data_dir = NW_DATA_DIR;
   if (!data_dir.empty()) candidates.push_back(data_dir / picture_file_name);
+  // An installed tree moved elsewhere (cmake --install --prefix): bin/ beside share/notewright/.
+  if (!exe_dir.empty()) {
+    const fs::path moved = exe_dir.parent_path() / "share" / "notewright" / picture_file_name;
+    if (data_dir.empty() || moved.lexically_normal() != (data_dir / picture_file_name).lexically_normal())
+      candidates.push_back(moved);
+  }
   return candidates;
 }
 

@@ -17,7 +17,8 @@ struct StartupResult {
 };
 
 // The places the picture file is looked for, in order: beside the executable (found through
-// /proc/self/exe, else through argv0), then the installed data directory. Never the current
+// /proc/self/exe, else through argv0), then the installed data directory, then share/notewright
+// beside the executable's bin folder (an installed tree moved elsewhere). Never the current
 // directory: the file dialog moves that wherever the user goes.
 std::vector<std::filesystem::path> picture_file_candidates(const std::string& argv0 = {});
 
