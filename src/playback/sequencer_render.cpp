@@ -7,6 +7,7 @@ namespace nw {
 namespace {
 
 constexpr uint64_t pit_input_hz = 1193182;
+constexpr uint64_t frames_without_tick = 1024;
 
 struct TickSnapshot {
   uint64_t ticks = 0;
@@ -94,7 +95,9 @@ RenderedSong render_song(SoundPorts& sound, const RenderFrames& render, uint32_t
       }
     }
     uint64_t next = tick_frame(now.ticks, divisor, sample_rate);
-    if (next <= rendered) next = std::max(tick_frame(now.ticks + 1, divisor, sample_rate), rendered + 1);
+    if (next <= rendered) next = tick_frame(now.ticks + 1, divisor, sample_rate);
+    // No tick due in a later frame: several ticks share a frame, or no player runs at all.
+    if (next <= rendered) next = rendered + frames_without_tick;
     render_to(std::min(next, limits.max_frames));
   }
   result.song_frames = rendered;

@@ -52,6 +52,19 @@ INSTANTIATE_TEST_SUITE_P(
                       EndCase{"F01_repeats", {0}, 0, {{0, 5, 0, 0, 0, 0xF, 0x01}}, 24}),
     [](const ::testing::TestParamInfo<EndCase>& param) { return std::string(param.param.name); });
 
+// A file may bring a divisor so small that several ticks fall into one frame: the end is still
+// the frame of the tick that starts the repeat.
+TEST(SequencerRender, SongEndWithSeveralTicksAFrame) {
+  TestSong song;
+  song.put(CellAt{0, 0, 0, 0x41});
+  AudioEngine engine;
+  Sequencer seq;
+  const RenderedSong out = render_song(engine, seq, song.store(), song.header(), song.request(PlayerKind::fm, 10),
+                                       RenderLimits{48000, true, 0});
+  EXPECT_TRUE(out.reached_song_end);
+  EXPECT_EQ(out.song_frames, frame_of_tick(256, 10));
+}
+
 TEST(SequencerRender, CutAtTheLimitAndTailFades) {
   TestSong song;
   song.voice(1, test_voice);
