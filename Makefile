@@ -1,8 +1,8 @@
 # NOTEWRIGHT — the two commands a newcomer types: `make run` and `make test`.
 # Every target first installs the Debian packages the build needs (a no-op when present).
 
-PACKAGES := cmake ninja-build g++ pkg-config libsdl2-dev libadplug-dev libsndfile1-dev \
-            libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool
+PACKAGES := cmake ninja-build g++ pkg-config libsdl2-dev libadplug-dev libsndfile1-dev libpng-dev \
+            libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool
 BUILD    := build
 JOBS     ?= $(shell nproc)
 

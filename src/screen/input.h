@@ -30,7 +30,13 @@ InputEvent poll_input(Program& program);
 int dialog_box(Program& program, const std::string& title, const std::string& message);
 
 // One-line text field edited from the keyboard until Enter (keeps the text) or Escape (empties it).
+// The prompt is drawn at (x, y) and the text after it; the field must lie on a plain background of
+// the background colour, since characters are erased by drawing them again in that colour.
 void edit_text_field(Program& program, const std::string& prompt, std::string& text, int x, int y, uint8_t colour,
                      uint8_t background, int width_factor, int max_length);
+
+// Asks the keyboard for its fastest repeat: 0 when it acknowledged, 1 when not. Nothing depends on
+// the answer; on a desktop the repeat is the desktop's own and the answer is 0.
+int set_typematic(Program& program);
 
 }  // namespace nw

@@ -46,9 +46,15 @@ void or_rect(const uint8_t* source, uint16_t source_offset, uint8_t* target, uin
 
 void copy_block(const uint8_t* source, uint16_t source_offset, uint8_t* target, uint16_t target_offset, int n,
                 int unit) {
-  const int bytes = n * unit;
-  for (int i = 0; i < bytes; ++i)
-    target[static_cast<uint16_t>(target_offset + i)] = source[static_cast<uint16_t>(source_offset + i)];
+  // Unit by unit, each read whole before it is written, as the string move did: only an overlapping
+  // copy could tell the difference.
+  const int size = unit < 1 ? 1 : unit > 4 ? 4 : unit;
+  for (int k = 0; k < n; ++k) {
+    uint8_t bytes[4];
+    const int at = k * size;
+    for (int b = 0; b < size; ++b) bytes[b] = source[static_cast<uint16_t>(source_offset + at + b)];
+    for (int b = 0; b < size; ++b) target[static_cast<uint16_t>(target_offset + at + b)] = bytes[b];
+  }
 }
 
 void fill_block(uint8_t* buffer, uint16_t offset, uint32_t value, int n, int unit) {

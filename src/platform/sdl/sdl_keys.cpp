@@ -1,0 +1,99 @@
+#include "platform/sdl/sdl_keys.h"
+
+#include "platform/keyboard.h"
+
+namespace nw {
+namespace {
+
+// Code page 437, characters 128 to 255.
+constexpr char32_t codepage_high[] =
+    U"ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜ¢£¥₧ƒ"
+    U"áíóúñÑªº¿⌐¬½¼¡«»░▒▓│┤╡╢╖╕╣║╗╝╜╛┐"
+    U"└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀"
+    U"αßΓπΣσµτΦΘΩδ∞φε∩≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00A0";
+static_assert(sizeof codepage_high / sizeof codepage_high[0] == 129);
+
+int codepage_byte(char32_t c) {
+  if (c >= 32 && c < 127) return static_cast<int>(c);
+  for (int i = 0; i < 128; ++i)
+    if (codepage_high[i] == c) return 128 + i;
+  return -1;
+}
+
+}  // namespace
+
+bool is_keypad_digit(const SDL_Keysym& keysym) {
+  switch (keysym.scancode) {
+    case SDL_SCANCODE_KP_2:
+    case SDL_SCANCODE_KP_4:
+    case SDL_SCANCODE_KP_6:
+    case SDL_SCANCODE_KP_8: return true;
+    default: return false;
+  }
+}
+
+std::string key_string_for(const SDL_Keysym& keysym) {
+  const bool num_lock = (keysym.mod & KMOD_NUM) != 0;
+  // The keypad by position: its keys carry other symbols when Num Lock is off.
+  switch (keysym.scancode) {
+    case SDL_SCANCODE_KP_2: return "2";
+    case SDL_SCANCODE_KP_4: return "4";
+    case SDL_SCANCODE_KP_6: return "6";
+    case SDL_SCANCODE_KP_8: return "8";
+    case SDL_SCANCODE_KP_ENTER: return std::string(1, key::enter);
+    case SDL_SCANCODE_KP_0: return num_lock ? "" : key::extended(key::insert);
+    case SDL_SCANCODE_KP_PERIOD: return num_lock ? "" : key::extended(key::del);
+    case SDL_SCANCODE_KP_7: return num_lock ? "" : key::extended(71);  // Home
+    case SDL_SCANCODE_KP_1: return num_lock ? "" : key::extended(79);  // End
+    case SDL_SCANCODE_KP_9: return num_lock ? "" : key::extended(73);  // Page Up
+    case SDL_SCANCODE_KP_3: return num_lock ? "" : key::extended(81);  // Page Down
+    default: break;
+  }
+  switch (keysym.sym) {
+    case SDLK_UP: return key::extended(key::up);
+    case SDLK_DOWN: return key::extended(key::down);
+    case SDLK_LEFT: return key::extended(key::left);
+    case SDLK_RIGHT: return key::extended(key::right);
+    case SDLK_INSERT: return key::extended(key::insert);
+    case SDLK_DELETE: return key::extended(key::del);
+    case SDLK_HOME: return key::extended(71);
+    case SDLK_END: return key::extended(79);
+    case SDLK_PAGEUP: return key::extended(73);
+    case SDLK_PAGEDOWN: return key::extended(81);
+    case SDLK_F1: return key::extended(key::f1);
+    case SDLK_F2: return key::extended(key::f2);
+    case SDLK_F3: return key::extended(key::f3);
+    case SDLK_F4: return key::extended(key::f4);
+    case SDLK_F5: return key::extended(key::f5);
+    case SDLK_F6: return key::extended(key::f6);
+    case SDLK_F7: return key::extended(key::f7);
+    case SDLK_F8: return key::extended(key::f8);
+    case SDLK_F9: return key::extended(key::f9);
+    case SDLK_F10: return key::extended(key::f10);
+    case SDLK_F11: return key::extended(key::f11);
+    case SDLK_F12: return key::extended(key::f12);
+    case SDLK_ESCAPE: return std::string(1, key::escape);
+    case SDLK_RETURN: return std::string(1, key::enter);
+    case SDLK_BACKSPACE: return std::string(1, key::backspace);
+    case SDLK_TAB: return "\t";
+    default: return {};
+  }
+}
+
+std::string text_to_codepage(const char* utf8) {
+  std::string out;
+  const auto* p = reinterpret_cast<const unsigned char*>(utf8);
+  while (*p != 0) {
+    const unsigned char lead = *p++;
+    int follow = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : lead >= 0x80 ? -1 : 0;
+    if (follow < 0) continue;  // a stray continuation byte
+    char32_t c = lead & (0x7F >> follow);
+    for (; follow > 0 && (*p & 0xC0) == 0x80; --follow, ++p) c = c << 6 | (*p & 0x3F);
+    if (follow > 0) continue;  // a broken sequence: drop it
+    const int byte = codepage_byte(c);
+    if (byte >= 0) out.push_back(static_cast<char>(byte));
+  }
+  return out;
+}
+
+}  // namespace nw

@@ -1,0 +1,22 @@
+#pragma once
+#include <SDL.h>
+
+#include <string>
+
+namespace nw {
+
+// What a key press gives the DOS key reader, for the keys that do not type a character: an
+// extended key (a zero byte and its scan code), Escape, Enter, Backspace, Tab, and the keypad's
+// 2 4 6 8, which move the pointer whatever Num Lock says. Empty for keys whose character comes
+// through text input, and for keys the reader never saw.
+std::string key_string_for(const SDL_Keysym& keysym);
+
+// Whether a key press is one of the keypad digits answered by key_string_for (its text input, if
+// Num Lock sends one, must then be dropped).
+bool is_keypad_digit(const SDL_Keysym& keysym);
+
+// Typed text (UTF-8) as the program's characters: code page 437, as a DOS keyboard driver gave
+// them (AZERTY's é is 130). Characters the code page lacks are dropped.
+std::string text_to_codepage(const char* utf8);
+
+}  // namespace nw

@@ -1,0 +1,290 @@
+#include "platform/sdl/sdl_machine.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/host/png_file.h"
+#include "platform/sdl/sdl_audio_device.h"
+#include "platform/sdl/sdl_keys.h"
+
+namespace nw {
+namespace {
+
+// The BIOS keyboard buffer held 15 keys; what came beyond was lost (with a beep).
+constexpr size_t key_buffer_size = 15;
+
+}  // namespace
+
+std::string next_screenshot_name(const std::filesystem::path& folder) {
+  for (int n = 1; n <= 9999; ++n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "notewright-%04d.png", n);
+    std::error_code ignored;
+    if (!std::filesystem::exists(folder / name, ignored)) return name;
+  }
+  return {};
+}
+
+SdlMachine::SdlMachine(const SdlOptions& options)
+    : engine_(SdlAudioDevice::sample_rate_hz), screen_(options.screen) {
+  if (options.sound) sound_ = std::make_unique<SdlAudioDevice>(engine_);
+  SDL_StartTextInput();
+  present_if_changed();
+}
+
+SdlMachine::~SdlMachine() {
+  sound_.reset();  // the audio thread stops before the engine goes
+  SDL_StopTextInput();
+}
+
+std::string SdlMachine::sound_error() const {
+  if (!sound_) return "sound is off";
+  return sound_->has_sound() ? std::string() : sound_->error();
+}
+
+// --- the picture --------------------------------------------------------------------------------
+
+bool SdlMachine::present_if_changed() {
+  const bool drawn = std::memcmp(frame_.data(), shown_.data(), shown_.size()) != 0;
+  if (!drawn && !palette_changed_ && !expose_) return false;
+  std::memcpy(shown_.data(), frame_.data(), shown_.size());
+  palette_changed_ = false;
+  expose_ = false;
+  screen_.present(shown_.data(), dac_.data());
+  return drawn;
+}
+
+std::string SdlMachine::save_screenshot() {
+  std::error_code ec;
+  const std::filesystem::path folder = std::filesystem::current_path(ec);
+  const std::string name = next_screenshot_name(folder);
+  std::string error = "every name up to notewright-9999.png is taken";
+  if (!name.empty() && write_indexed_png(folder / name, IndexedPicture{frame_.data(), screen_width, screen_height,
+                                                                       dac_.data()},
+                                         &error)) {
+    std::printf("%s\n", name.c_str());
+    std::fflush(stdout);
+    return name;
+  }
+  std::fprintf(stderr, "notewright: no screenshot: %s\n", error.c_str());
+  return {};
+}
+
+void SdlMachine::set_video_mode() {
+  frame_.fill(0);
+  dac_.fill(0);
+  palette_changed_ = true;
+  idle_ = false;
+  present_if_changed();
+}
+
+void SdlMachine::set_palette_entry(uint8_t index, uint8_t red, uint8_t green, uint8_t blue) {
+  const uint8_t entry[3] = {static_cast<uint8_t>(red & 63), static_cast<uint8_t>(green & 63),
+                            static_cast<uint8_t>(blue & 63)};
+  if (std::memcmp(&dac_[index * 3], entry, 3) != 0) {
+    std::memcpy(&dac_[index * 3], entry, 3);
+    palette_changed_ = true;
+  }
+  idle_ = false;
+}
+
+// --- time ---------------------------------------------------------------------------------------
+
+void SdlMachine::wait_until(time_point when) {
+  for (;;) {
+    handle_waiting_events();
+    const auto now = FrameClock::clock::now();
+    if (now >= when) return;
+    // Round up: waking a little late keeps the frame boundary behind us, never ahead.
+    const auto ms = std::chrono::ceil<std::chrono::milliseconds>(when - now).count();
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, static_cast<int>(std::max<int64_t>(ms, 1))) != 0) handle(event);
+  }
+}
+
+void SdlMachine::wait_for_event_or_frame() {
+  const time_point frame_end = frame_clock_.next_boundary(FrameClock::clock::now());
+  for (;;) {
+    const auto now = FrameClock::clock::now();
+    if (now >= frame_end) return;
+    const auto ms = std::chrono::ceil<std::chrono::milliseconds>(frame_end - now).count();
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, static_cast<int>(std::max<int64_t>(ms, 1))) != 0) {
+      handle(event);
+      handle_waiting_events();
+      return;
+    }
+  }
+}
+
+void SdlMachine::wait_retrace() {
+  wait_until(frame_clock_.next_boundary(FrameClock::clock::now()));
+  present_if_changed();
+  idle_ = false;
+}
+
+bool SdlMachine::retrace_in_progress() {
+  handle_waiting_events();
+  const auto now = FrameClock::clock::now();
+  bool in_retrace = frame_clock_.in_retrace(now);
+  if (in_retrace == last_retrace_answer_) {
+    // Asked again in the same phase: sleep until the bit changes rather than spin on it.
+    wait_until(in_retrace ? frame_clock_.next_boundary(now) : frame_clock_.next_retrace_start(now));
+    in_retrace = !in_retrace;
+  }
+  if (in_retrace) present_if_changed();
+  last_retrace_answer_ = in_retrace;
+  idle_ = false;
+  return in_retrace;
+}
+
+// --- events -------------------------------------------------------------------------------------
+
+// Handles what waits in the queue; stops after a mouse press, so that the program reads the press
+// with the position it was made at, before any later move.
+bool SdlMachine::handle_waiting_events() {
+  bool any = false;
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) {
+    any = true;
+    handle(event);
+    if (event.type == SDL_MOUSEBUTTONDOWN) break;
+  }
+  return any;
+}
+
+void SdlMachine::queue_key(std::string key_string) {
+  if (keys_.size() < key_buffer_size) keys_.push_back(std::move(key_string));
+}
+
+void SdlMachine::move_mouse_to(int x, int y) {
+  mouse_x_ = std::clamp(x, min_x_, max_x_);
+  mouse_y_ = std::clamp(y, min_y_, max_y_);
+}
+
+void SdlMachine::handle_key_down(const SDL_Event& event) {
+  const SDL_Keysym& keysym = event.key.keysym;
+  drop_text_.clear();
+  if ((keysym.sym == SDLK_RETURN || keysym.sym == SDLK_KP_ENTER) && (keysym.mod & KMOD_ALT) != 0) {
+    if (event.key.repeat == 0) screen_.toggle_fullscreen();
+    return;
+  }
+  if (keysym.sym == SDLK_F12) {
+    if (event.key.repeat == 0) save_screenshot();
+    return;
+  }
+  std::string k = key_string_for(keysym);
+  if (k.empty()) return;
+  if (is_keypad_digit(keysym)) drop_text_ = k;  // Num Lock on also types the digit
+  queue_key(std::move(k));
+}
+
+void SdlMachine::handle(const SDL_Event& event) {
+  idle_ = false;
+  switch (event.type) {
+    case SDL_QUIT: throw ProgramEnd{};
+    case SDL_KEYDOWN: handle_key_down(event); break;
+    case SDL_TEXTINPUT: {
+      std::string typed = text_to_codepage(event.text.text);
+      if (!drop_text_.empty() && typed.starts_with(drop_text_)) typed.erase(0, drop_text_.size());
+      drop_text_.clear();
+      for (char c : typed) queue_key(std::string(1, c));
+      break;
+    }
+    case SDL_MOUSEMOTION: {
+      int x = 0, y = 0;
+      screen_.to_picture(event.motion.x, event.motion.y, x, y);
+      move_mouse_to(x, y);
+      break;
+    }
+    case SDL_MOUSEBUTTONDOWN: {
+      int x = 0, y = 0;
+      screen_.to_picture(event.button.x, event.button.y, x, y);
+      move_mouse_to(x, y);
+      if (event.button.button == SDL_BUTTON_LEFT) ++press_count_[0];
+      if (event.button.button == SDL_BUTTON_RIGHT) ++press_count_[1];
+      break;
+    }
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        expose_ = true;
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET: expose_ = true; break;
+    default: break;
+  }
+}
+
+// --- keyboard -----------------------------------------------------------------------------------
+
+std::string SdlMachine::read_key() {
+  if (present_if_changed()) idle_ = false;
+  handle_waiting_events();
+  if (keys_.empty() && idle_) {
+    wait_for_event_or_frame();
+    present_if_changed();
+  }
+  if (keys_.empty()) {
+    idle_ = true;
+    return {};
+  }
+  std::string k = std::move(keys_.front());
+  keys_.pop_front();
+  idle_ = false;
+  return k;
+}
+
+// --- mouse --------------------------------------------------------------------------------------
+// The mouse reads do not take events from the queue (the key reader and the waits do): a press
+// and a later move are then never seen in the wrong order.
+
+int SdlMachine::reset() {
+  press_count_[0] = press_count_[1] = 0;
+  min_x_ = 0;
+  max_x_ = screen_width - 1;
+  min_y_ = 0;
+  max_y_ = screen_height - 1;
+  return -1;
+}
+
+void SdlMachine::read_position(int& x, int& y) {
+  present_if_changed();
+  x = mouse_x_;
+  y = mouse_y_;
+}
+
+void SdlMachine::set_position(int x, int y) {
+  move_mouse_to(x, y);
+  // The desktop's pointer follows, so that the next move of the mouse goes on from here.
+  if (screen_.has_mouse_focus()) {
+    int wx = 0, wy = 0;
+    screen_.to_window(mouse_x_, mouse_y_, wx, wy);
+    SDL_WarpMouseInWindow(nullptr, wx, wy);
+  }
+  idle_ = false;
+}
+
+int SdlMachine::read_press_count(int button) {
+  present_if_changed();
+  int& count = press_count_[button & 1];
+  const int n = count;
+  count = 0;
+  return n;
+}
+
+void SdlMachine::set_horizontal_range(int min_x, int max_x) {
+  min_x_ = std::min(min_x, max_x);
+  max_x_ = std::max(min_x, max_x);
+  move_mouse_to(mouse_x_, mouse_y_);
+}
+
+void SdlMachine::set_vertical_range(int min_y, int max_y) {
+  min_y_ = std::min(min_y, max_y);
+  max_y_ = std::max(min_y, max_y);
+  move_mouse_to(mouse_x_, mouse_y_);
+}
+
+}  // namespace nw

@@ -1,0 +1,115 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/audio/audio_engine.h"
+#include "platform/display.h"
+#include "platform/host/host_files.h"
+#include "platform/keyboard.h"
+#include "platform/machine.h"
+#include "platform/mouse.h"
+#include "platform/sdl/frame_clock.h"
+#include "platform/sdl/sdl_screen.h"
+
+union SDL_Event;
+
+namespace nw {
+
+class SdlAudioDevice;
+
+struct SdlOptions {
+  SdlScreenOptions screen;
+  bool sound = true;  // open the audio device (without it the engine still keeps time)
+};
+
+// The PC of the real program: a window for the VGA, the desktop's keyboard and mouse, and the
+// host's sound device behind the audio engine.
+//
+// The screen is shown when it changed, at the next 70 Hz frame boundary that the program waits
+// for, or when it reads the keyboard or the mouse; so a busy loop still shows what it draws.
+// Waiting costs no processor time: the key reader blocks in the event queue until an event or the
+// next frame when asked again with nothing having happened in between (no drawing, no palette
+// change, no retrace wait, no input), and a poll of the retrace bit sleeps until the bit changes.
+//
+// Alt+Enter toggles full screen; F12 writes the picture as notewright-NNNN.png in the current
+// folder and prints the name. Closing the window ends the program (ProgramEnd) wherever it waits.
+class SdlMachine final : public Display, public Keyboard, public Mouse {
+ public:
+  // Throws std::runtime_error when no window can be opened. A missing sound device is no failure:
+  // see sound_error().
+  explicit SdlMachine(const SdlOptions& options = {});
+  ~SdlMachine() override;
+  SdlMachine(const SdlMachine&) = delete;
+  SdlMachine& operator=(const SdlMachine&) = delete;
+
+  Machine machine() { return Machine{*this, *this, *this, engine_, files_}; }
+  AudioEngine& engine() { return engine_; }
+  HostFiles& files() { return files_; }
+  // Why there is no sound, or empty when the device plays.
+  std::string sound_error() const;
+
+  const std::array<uint8_t, 768>& dac() const { return dac_; }
+  // Writes the picture as the next free notewright-NNNN.png in the current folder; returns the
+  // name, or empty when it could not be written (the reason goes to standard error).
+  std::string save_screenshot();
+
+  // --- Display --------------------------------------------------------------------------------
+  uint8_t* frame_buffer() override { return frame_.data(); }
+  void set_video_mode() override;
+  void set_palette_entry(uint8_t index, uint8_t red, uint8_t green, uint8_t blue) override;
+  void wait_retrace() override;
+  bool retrace_in_progress() override;
+
+  // --- Keyboard -------------------------------------------------------------------------------
+  std::string read_key() override;
+  int set_typematic() override { return 0; }  // the repeat is the desktop's own
+
+  // --- Mouse ----------------------------------------------------------------------------------
+  int reset() override;
+  void read_position(int& x, int& y) override;
+  void set_position(int x, int y) override;
+  int read_press_count(int button) override;
+  void set_horizontal_range(int min_x, int max_x) override;
+  void set_vertical_range(int min_y, int max_y) override;
+
+ private:
+  using time_point = FrameClock::time_point;
+  bool present_if_changed();
+  bool handle_waiting_events();
+  void handle(const SDL_Event& event);
+  void handle_key_down(const SDL_Event& event);
+  void wait_until(time_point when);
+  void wait_for_event_or_frame();
+  void queue_key(std::string key_string);
+  void move_mouse_to(int x, int y);
+
+  AudioEngine engine_;
+  HostFiles files_;
+  SdlScreen screen_;
+  std::unique_ptr<SdlAudioDevice> sound_;
+  FrameClock frame_clock_;
+
+  std::array<uint8_t, 65536> frame_{};
+  std::array<uint8_t, screen_bytes> shown_{};
+  std::array<uint8_t, 768> dac_{};
+  bool palette_changed_ = true;
+  bool expose_ = false;  // the window needs the picture again (uncovered, resized)
+  bool idle_ = false;    // the last key read found nothing and nothing has happened since
+  bool last_retrace_answer_ = false;
+
+  std::deque<std::string> keys_;
+  std::string drop_text_;  // the text input that follows a keypad digit already queued
+
+  int mouse_x_ = 0, mouse_y_ = 0;
+  int min_x_ = 0, max_x_ = screen_width - 1, min_y_ = 0, max_y_ = screen_height - 1;
+  int press_count_[2] = {0, 0};
+};
+
+// The first notewright-NNNN.png (from 0001) not yet in the folder; empty when all are taken.
+std::string next_screenshot_name(const std::filesystem::path& folder);
+
+}  // namespace nw

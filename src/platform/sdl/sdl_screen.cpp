@@ -1,0 +1,136 @@
+#include "platform/sdl/sdl_screen.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/display.h"
+#include "platform/host/png_file.h"
+
+namespace nw {
+namespace {
+
+[[noreturn]] void fail(const std::string& what) { throw std::runtime_error(what + ": " + SDL_GetError()); }
+
+}  // namespace
+
+SdlScreen::SdlScreen(const SdlScreenOptions& options) : options_(options) {
+  options_.scale = std::max(1, options_.scale);
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) fail("cannot start the video");
+  const int tall = options_.square_pixels ? screen_height : 240;
+  uint32_t flags = SDL_WINDOW_RESIZABLE;
+  if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             screen_width * options_.scale, tall * options_.scale, flags);
+  if (window_ == nullptr) fail("cannot open the window");
+  SDL_SetWindowMinimumSize(window_, screen_width, tall);
+  // No vsync: the program paces itself on its own 70 Hz retrace, and presents only what changed.
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (renderer_ == nullptr) fail("cannot draw in the window");
+  picture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, screen_width,
+                               screen_height);
+  if (picture_ == nullptr) fail("cannot make the picture texture");
+  SDL_SetTextureScaleMode(picture_, SDL_ScaleModeNearest);
+  // The program draws its own pointer.
+  SDL_ShowCursor(SDL_DISABLE);
+}
+
+SdlScreen::~SdlScreen() {
+  if (sharp_ != nullptr) SDL_DestroyTexture(sharp_);
+  if (picture_ != nullptr) SDL_DestroyTexture(picture_);
+  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+SDL_Rect SdlScreen::picture_rect(int& whole_scale) const {
+  int out_w = 0, out_h = 0;
+  SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
+  const int tall = options_.square_pixels ? screen_height : 240;
+  whole_scale = std::min(out_w / screen_width, out_h / tall);
+  int w = 0, h = 0;
+  if (whole_scale >= 1) {
+    w = screen_width * whole_scale;
+    h = tall * whole_scale;
+  } else {  // a window smaller than the picture: shrink it, keeping the aspect
+    whole_scale = 1;
+    if (out_w * tall <= out_h * screen_width) {
+      w = out_w;
+      h = out_w * tall / screen_width;
+    } else {
+      h = out_h;
+      w = out_h * screen_width / tall;
+    }
+  }
+  return SDL_Rect{(out_w - w) / 2, (out_h - h) / 2, std::max(w, 1), std::max(h, 1)};
+}
+
+void SdlScreen::present(const uint8_t* pixels, const uint8_t* dac) {
+  std::array<uint32_t, 256> colour{};
+  for (int i = 0; i < 256; ++i)
+    colour[i] = 0xFF000000u | uint32_t{dac_to_8bit(dac[i * 3])} << 16 | uint32_t{dac_to_8bit(dac[i * 3 + 1])} << 8 |
+                dac_to_8bit(dac[i * 3 + 2]);
+  for (int i = 0; i < screen_bytes; ++i) rgb_[i] = colour[pixels[i]];
+  SDL_UpdateTexture(picture_, nullptr, rgb_.data(), screen_width * 4);
+
+  int scale = 1;
+  const SDL_Rect target = picture_rect(scale);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  const bool stretch = !options_.square_pixels && SDL_RenderTargetSupported(renderer_);
+  if (stretch && sharp_scale_ != scale) {
+    if (sharp_ != nullptr) SDL_DestroyTexture(sharp_);
+    sharp_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, screen_width * scale,
+                               screen_height * scale);
+    if (sharp_ != nullptr) SDL_SetTextureScaleMode(sharp_, SDL_ScaleModeLinear);
+    sharp_scale_ = scale;
+  }
+  if (stretch && sharp_ != nullptr && SDL_SetRenderTarget(renderer_, sharp_) == 0) {
+    SDL_RenderCopy(renderer_, picture_, nullptr, nullptr);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, sharp_, nullptr, &target);
+  } else {
+    SDL_RenderCopy(renderer_, picture_, nullptr, &target);
+  }
+  SDL_RenderPresent(renderer_);
+}
+
+void SdlScreen::toggle_fullscreen() {
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void SdlScreen::output_per_window(double& sx, double& sy) const {
+  int out_w = 0, out_h = 0, win_w = 0, win_h = 0;
+  SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
+  SDL_GetWindowSize(window_, &win_w, &win_h);
+  sx = win_w > 0 ? static_cast<double>(out_w) / win_w : 1.0;
+  sy = win_h > 0 ? static_cast<double>(out_h) / win_h : 1.0;
+}
+
+void SdlScreen::to_picture(int window_x, int window_y, int& x, int& y) const {
+  double sx = 1, sy = 1;
+  output_per_window(sx, sy);
+  int scale = 1;
+  const SDL_Rect r = picture_rect(scale);
+  const auto ox = static_cast<int64_t>(window_x * sx) - r.x, oy = static_cast<int64_t>(window_y * sy) - r.y;
+  x = static_cast<int>(std::clamp<int64_t>(ox < 0 ? -1 : ox * screen_width / r.w, 0, screen_width - 1));
+  y = static_cast<int>(std::clamp<int64_t>(oy < 0 ? -1 : oy * screen_height / r.h, 0, screen_height - 1));
+}
+
+void SdlScreen::to_window(int x, int y, int& window_x, int& window_y) const {
+  double sx = 1, sy = 1;
+  output_per_window(sx, sy);
+  int scale = 1;
+  const SDL_Rect r = picture_rect(scale);
+  const int ox = r.x + (2 * x + 1) * r.w / (2 * screen_width);
+  const int oy = r.y + (2 * y + 1) * r.h / (2 * screen_height);
+  window_x = static_cast<int>(ox / sx);
+  window_y = static_cast<int>(oy / sy);
+}
+
+bool SdlScreen::has_mouse_focus() const { return SDL_GetMouseFocus() == window_; }
+
+uint32_t SdlScreen::window_id() const { return SDL_GetWindowID(window_); }
+
+}  // namespace nw
