@@ -2,6 +2,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/display.h"
 #include "screen/input.h"
 #include "screen/primitives.h"
 #include "screen/text.h"

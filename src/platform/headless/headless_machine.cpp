@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/host/png_file.h"
+
 namespace nw {
 
 HeadlessMachine::HeadlessMachine(uint32_t sample_rate) : engine_(sample_rate) {}
@@ -28,25 +30,19 @@ void HeadlessMachine::type(const std::string& characters, int wait_frames) {
 
 void HeadlessMachine::press_extended(unsigned char scan, int wait_frames) { press(key::extended(scan), wait_frames); }
 
-void HeadlessMachine::click(int x, int y, int wait_frames) {
+void HeadlessMachine::push_press(int x, int y, int button, int wait_frames) {
   Step s;
   s.kind = Step::press;
   s.x = x;
   s.y = y;
-  s.button = 0;
+  s.button = button;
   s.wait_frames = wait_frames;
   push(s);
 }
 
-void HeadlessMachine::right_click(int x, int y, int wait_frames) {
-  Step s;
-  s.kind = Step::press;
-  s.x = x;
-  s.y = y;
-  s.button = 1;
-  s.wait_frames = wait_frames;
-  push(s);
-}
+void HeadlessMachine::click(int x, int y, int wait_frames) { push_press(x, y, 0, wait_frames); }
+void HeadlessMachine::right_click(int x, int y, int wait_frames) { push_press(x, y, 1, wait_frames); }
+void HeadlessMachine::click_both(int x, int y, int wait_frames) { push_press(x, y, 2, wait_frames); }
 
 void HeadlessMachine::move(int x, int y, int wait_frames) {
   Step s;
@@ -73,7 +69,8 @@ void HeadlessMachine::release(const Step& step) {
     case Step::press:
       mouse_x_ = std::clamp(step.x, min_x_, max_x_);
       mouse_y_ = std::clamp(step.y, min_y_, max_y_);
-      ++press_count_[step.button];
+      if (step.button != 1) ++press_count_[0];
+      if (step.button != 0) ++press_count_[1];
       break;
   }
   if (script_.empty()) run_out_since_ = time_;
@@ -97,6 +94,10 @@ void HeadlessMachine::advance_to(uint64_t time) {
 }
 
 void HeadlessMachine::advance_frames(uint64_t frames) { advance_to(time_ + frames * subframes); }
+
+bool HeadlessMachine::save_png(const std::filesystem::path& path, std::string* error) const {
+  return write_indexed_png(path, IndexedPicture{frame_.data(), screen_width, screen_height, dac_.data()}, error);
+}
 
 void HeadlessMachine::set_video_mode() {
   frame_.fill(0);

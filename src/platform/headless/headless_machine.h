@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,7 @@ class HeadlessMachine final : public Display, public Keyboard, public Mouse {
   void press_extended(unsigned char scan, int wait_frames = 0);
   void click(int x, int y, int wait_frames = 0);        // move there, then one left press
   void right_click(int x, int y, int wait_frames = 0);
+  void click_both(int x, int y, int wait_frames = 0);  // left and right pressed together
   void move(int x, int y, int wait_frames = 0);
   bool script_done() const { return script_.empty(); }
   // Virtual frames allowed after the script has run out before the program is ended anyway
@@ -52,6 +54,8 @@ class HeadlessMachine final : public Display, public Keyboard, public Mouse {
   // --- what the tests look at -----------------------------------------------------------------
   const uint8_t* frame() const { return frame_.data(); }
   uint8_t pixel(int x, int y) const { return frame_[static_cast<size_t>(y) * 320 + x]; }
+  // Writes the screen as a PNG with the palette's colours: what a failing test shows.
+  bool save_png(const std::filesystem::path& path, std::string* error = nullptr) const;
   const std::array<uint8_t, 768>& dac() const { return dac_; }  // red, green, blue per entry
   uint64_t frame_count() const { return time_ / subframes; }
   uint64_t retrace_waits() const { return retrace_waits_; }
@@ -86,10 +90,11 @@ class HeadlessMachine final : public Display, public Keyboard, public Mouse {
   struct Step {
     enum Kind { key, move, press } kind = key;
     std::string key_string;
-    int x = 0, y = 0, button = 0;
+    int x = 0, y = 0, button = 0;  // button 0 left, 1 right, 2 both
     int wait_frames = 0;
   };
   void push(Step step);
+  void push_press(int x, int y, int button, int wait_frames);
   void release(const Step& step);
   void advance_to(uint64_t time);  // in subframes
   uint64_t due_time() const;

@@ -1,0 +1,70 @@
+#include "platform/sdl/sdl_keys.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/keyboard.h"
+
+namespace nw {
+namespace {
+
+SDL_Keysym keysym(SDL_Keycode sym, SDL_Scancode scancode, uint16_t mod = KMOD_NONE) {
+  SDL_Keysym k{};
+  k.sym = sym;
+  k.scancode = scancode;
+  k.mod = mod;
+  return k;
+}
+
+TEST(SdlKeys, KeysBecomeDosKeyStrings) {
+  struct Case {
+    SDL_Keysym key;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {keysym(SDLK_UP, SDL_SCANCODE_UP), key::extended(72)},
+      {keysym(SDLK_DOWN, SDL_SCANCODE_DOWN), key::extended(80)},
+      {keysym(SDLK_LEFT, SDL_SCANCODE_LEFT), key::extended(75)},
+      {keysym(SDLK_RIGHT, SDL_SCANCODE_RIGHT), key::extended(77)},
+      {keysym(SDLK_INSERT, SDL_SCANCODE_INSERT), key::extended(82)},
+      {keysym(SDLK_DELETE, SDL_SCANCODE_DELETE), key::extended(83)},
+      {keysym(SDLK_F1, SDL_SCANCODE_F1), key::extended(59)},
+      {keysym(SDLK_F8, SDL_SCANCODE_F8), key::extended(66)},
+      {keysym(SDLK_F10, SDL_SCANCODE_F10), key::extended(68)},
+      {keysym(SDLK_F11, SDL_SCANCODE_F11), key::extended(133)},
+      {keysym(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE), "\x1b"},
+      {keysym(SDLK_RETURN, SDL_SCANCODE_RETURN), "\r"},
+      {keysym(SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER), "\r"},
+      {keysym(SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE), "\b"},
+      // The keypad's 8 2 4 6 are digits with Num Lock on or off, to move the pointer by five.
+      {keysym(SDLK_KP_8, SDL_SCANCODE_KP_8, KMOD_NUM), "8"},
+      {keysym(SDLK_UP, SDL_SCANCODE_KP_8), "8"},
+      {keysym(SDLK_KP_2, SDL_SCANCODE_KP_2), "2"},
+      {keysym(SDLK_KP_4, SDL_SCANCODE_KP_4), "4"},
+      {keysym(SDLK_KP_6, SDL_SCANCODE_KP_6), "6"},
+      // The other keypad keys are Insert, Delete, ... with Num Lock off, and type with it on.
+      {keysym(SDLK_KP_0, SDL_SCANCODE_KP_0), key::extended(82)},
+      {keysym(SDLK_KP_PERIOD, SDL_SCANCODE_KP_PERIOD), key::extended(83)},
+      {keysym(SDLK_KP_0, SDL_SCANCODE_KP_0, KMOD_NUM), ""},
+      // Keys that type a character give it through text input.
+      {keysym(SDLK_a, SDL_SCANCODE_A), ""},
+      {keysym(SDLK_q, SDL_SCANCODE_A), ""},  // AZERTY's A key
+      {keysym(SDLK_LSHIFT, SDL_SCANCODE_LSHIFT), ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(key_string_for(c.key), c.expected) << SDL_GetKeyName(c.key.sym);
+}
+
+TEST(SdlKeys, TypedTextBecomesCodePage437) {
+  EXPECT_EQ(text_to_codepage("Song 1!"), "Song 1!");
+  EXPECT_EQ(text_to_codepage("é"), "\x82");
+  EXPECT_EQ(text_to_codepage("à°ü"), "\x85\xF8\x81");
+  EXPECT_EQ(text_to_codepage("€"), "");           // not in the code page
+  EXPECT_EQ(text_to_codepage("a\x80z"), "az");    // a stray continuation byte
+  EXPECT_EQ(text_to_codepage("a\xC3"), "a");      // a cut sequence
+  EXPECT_EQ(text_to_codepage("\xF0\x9F\x8E\xB5"), "");  // a note symbol beyond the code page
+}
+
+}  // namespace
+}  // namespace nw
