@@ -40,6 +40,7 @@ class DosFiles {
   virtual FileResult close(int handle) = 0;
   virtual FileResult remove(const std::string& name) = 0;
   // Replaces `to` if it exists, in one step: a reader sees the old file or the new one, never less.
+  // The new file keeps the old one's permissions; a write-protected old file is not replaced (70).
   virtual FileResult rename(const std::string& from, const std::string& to) = 0;
   virtual FileResult length(const std::string& name) = 0;
   // The host name an existing file answers to (SONG.MOD for song.mod, the file a link points at);

@@ -190,6 +190,22 @@ TEST_F(FailedSave, WhenItsTemporaryFileCannotBeMade) {
   expect_old_file_intact();
 }
 
+TEST_F(FailedSave, OverAWriteProtectedFile) {
+  namespace fs = std::filesystem;
+  fs::permissions(path("KEEP.NWT"), fs::perms::owner_read | fs::perms::group_read);
+  EXPECT_FALSE(save_file_image(program, path("KEEP.NWT"), Bytes(10, 1)));
+  EXPECT_EQ(status(), error_text(70));
+  expect_old_file_intact();
+}
+
+TEST_F(FileLayer, AReplacedFileKeepsItsPermissions) {
+  namespace fs = std::filesystem;
+  write_bytes(path("MINE.NWT"), Bytes(3, 1));
+  fs::permissions(path("MINE.NWT"), fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_TRUE(save_file_image(program, path("MINE.NWT"), Bytes(4, 2)));
+  EXPECT_EQ(fs::status(path("MINE.NWT")).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+}
+
 TEST_F(FailedSave, IntoAReadOnlyFolder) {
   if (::geteuid() == 0) GTEST_SKIP() << "running as root: folder permissions do not stop root";
   std::filesystem::permissions(dir, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);

@@ -189,6 +189,13 @@ FileResult HostFiles::remove(const std::string& name) {
 
 FileResult HostFiles::rename(const std::string& from, const std::string& to) {
   const std::string real_from = match_case(from);
+  struct stat old_file {};
+  if (::stat(to.c_str(), &old_file) == 0 && S_ISREG(old_file.st_mode)) {
+    // A write-protected file is not replaced, as DOS refused to overwrite a read-only one; any
+    // other keeps its permissions in the file that replaces it.
+    if ((old_file.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return {0, 70};
+    ::chmod(real_from.c_str(), old_file.st_mode & 07777);
+  }
   if (::rename(real_from.c_str(), to.c_str()) != 0) return {0, error_number_for_errno(errno, to)};
   return {0, 0};
 }
