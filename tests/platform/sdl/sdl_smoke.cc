@@ -1,7 +1,7 @@
 // The real window under a test X server: draws a screen, then waits for what the driving script
 // does with xdotool (F12, a typed key, a click) and checks each against what the program knows.
 // With --idle it only waits in the pointer poll, for measuring the processor time of an idle
-// program. Prints one line per step passed; exits 0 when all passed.
+// program (--no-sound leaves the audio engine out of the measure). Prints one line per step passed; exits 0 when all passed.
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -80,10 +80,15 @@ int run_checks(nw::SdlMachine& machine, nw::Program& program) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool idle = argc > 1 && std::strcmp(argv[1], "--idle") == 0;
+  bool idle = false, sound = true;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--idle") == 0) idle = true;
+    if (std::strcmp(argv[i], "--no-sound") == 0) sound = false;
+  }
   try {
     nw::SdlOptions options;
     options.screen.title = "NOTEWRIGHT SMOKE";
+    options.sound = sound;
     nw::SdlMachine machine(options);
     nw::Program program(machine.machine());
     draw_test_screen(machine);
