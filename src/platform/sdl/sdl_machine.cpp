@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 
@@ -26,6 +27,22 @@ std::string next_screenshot_name(const std::filesystem::path& folder) {
     if (!std::filesystem::exists(folder / name, ignored)) return name;
   }
   return {};
+}
+
+bool parse_sdl_option(std::string_view word, SdlOptions& options) {
+  if (word == "--square-pixels") options.screen.square_pixels = true;
+  else if (word == "--fullscreen") options.screen.fullscreen = true;
+  else if (word == "--no-sound") options.sound = false;
+  else if (word.starts_with("--scale=")) {
+    const std::string_view digits = word.substr(8);
+    int scale = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), scale);
+    if (error != std::errc() || end != digits.data() + digits.size() || scale < 1 || scale > 16) return false;
+    options.screen.scale = scale;
+  } else {
+    return false;
+  }
+  return true;
 }
 
 SdlMachine::SdlMachine(const SdlOptions& options)

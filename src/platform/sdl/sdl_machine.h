@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/audio/audio_engine.h"
 #include "platform/display.h"
@@ -25,6 +26,16 @@ struct SdlOptions {
   SdlScreenOptions screen;
   bool sound = true;  // open the audio device (without it the engine still keeps time)
 };
+
+// Takes one command-line word meant for the window: --scale=N (1 to 16), --square-pixels,
+// --fullscreen, --no-sound. False when the word is none of them (or N is out of range).
+bool parse_sdl_option(std::string_view word, SdlOptions& options);
+// One line per option, for the program's --help.
+inline constexpr const char* sdl_options_help =
+    "  --scale=N          zoom the window N times (1 to 16, default 3)\n"
+    "  --square-pixels    square pixels instead of the 4:3 picture of a VGA monitor\n"
+    "  --fullscreen       start in full screen (Alt+Enter toggles it)\n"
+    "  --no-sound         do not open the sound device\n";
 
 // The PC of the real program: a window for the VGA, the desktop's keyboard and mouse, and the
 // host's sound device behind the audio engine.
