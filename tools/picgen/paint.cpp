@@ -101,8 +101,9 @@ void logo_text(Canvas& c, std::string_view s, int x, int y, int scale_x, int sca
       for (int gx = 0; gx < w; ++gx) {
         if (!lit(gx, gy)) continue;
         const int bx = x + gx * scale_x, by = y + gy * scale_y;
-        if (pass == 0) {  // the shadow, two pixels down and right, under every block
-          fill(c, {bx + 2, by + 2, scale_x, scale_y}, colour::black);
+        if (pass == 0) {  // the shadow under every block, two pixels off for big letters, one for small
+          const int off = scale_y >= 3 ? 2 : 1;
+          fill(c, {bx + off, by + off, scale_x, scale_y}, colour::black);
           continue;
         }
         for (int j = 0; j < scale_y; ++j) {

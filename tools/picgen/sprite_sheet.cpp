@@ -62,10 +62,10 @@ void paint_dialog_box(Canvas& c) {
   const Rect title = dialog({L::dialog_x + 2, L::dialog_title_y - 2, box.w - 4, 9});
   fill(c, title, colour::dark_purple);
   // The logo between the title and the message lines.
-  const uint8_t pink[3] = {colour::pink, colour::pink + 1, colour::pink + 2};
+  const uint8_t ice[3] = {colour::cyan, colour::cyan + 1, colour::cyan + 2};
   const std::string_view word = "NOTEWRIGHT";
   const int w = logo_width(word, 2);
-  logo_text(c, word, box.x + (box.w - w) / 2 - 1, title.bottom() + 3, 2, 2, pink);
+  logo_text(c, word, box.x + (box.w - w) / 2 - 1, title.bottom() + 3, 2, 2, ice);
   button(c, dialog(L::dialog_ok.inside()), "OK");
   button(c, dialog(L::dialog_cancel.inside()), "CANCEL");
 }
