@@ -6,7 +6,7 @@ include(GNUInstallDirs)
 file(GLOB NW_PICGEN_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/picgen/*.cpp)
 add_executable(picgen ${NW_PICGEN_SOURCES})
 target_include_directories(picgen PRIVATE ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(picgen PRIVATE nw_core)
+target_link_libraries(picgen PRIVATE nw_core nw_host)
 
 set(NW_PICTURE_FILE ${CMAKE_BINARY_DIR}/notewright.pic)
 add_custom_command(

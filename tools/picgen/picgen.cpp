@@ -1,16 +1,23 @@
 // picgen: paints the program's two screen pictures and writes them as two picture blocks, back to
 // back, into the data file the program reads at start-up.
 //
-//   picgen OUTPUT.pic
+//   picgen OUTPUT.pic [--png DIR]
 //
 // The build runs it (tools/picgen.cmake); the file it writes is read back and checked before the
-// build goes on, so a block that would not unpack exactly never reaches the program.
+// build goes on, so a block that would not unpack exactly never reaches the program. With --png it
+// also shows the pictures as the program will (the palette as the VGA gets it), at twice their
+// size, in DIR/main-screen.png and DIR/sprite-sheet.png: `build/picgen build/notewright.pic --png docs`
+// makes the pictures of the README.
+#include <array>
 #include <cstdio>
+#include <filesystem>
+#include <string>
 #include <fstream>
 #include <memory>
 #include <vector>
 
 #include "files/picture_block.h"
+#include "platform/host/png_file.h"
 #include "picgen/palette.h"
 #include "picgen/pictures.h"
 
@@ -39,11 +46,33 @@ bool reads_back(const std::vector<uint8_t>& file, const nw::Buffer* pictures[2])
   return offset == file.size();
 }
 
+bool write_pngs(const std::filesystem::path& dir, const nw::KpictPalette& palette, const nw::Buffer* pictures[2]) {
+  std::array<uint8_t, 768> dac{};
+  for (size_t i = 0; i < dac.size(); ++i) dac[i] = static_cast<uint8_t>(palette[i] >> 2);
+  const char* names[2] = {"main-screen.png", "sprite-sheet.png"};
+  // Twice the size, each pixel a 2 x 2 block: a 320 x 200 picture is a stamp on today's screens,
+  // and a viewer that enlarges it itself smears the pixels.
+  constexpr int scale = 2;
+  std::vector<uint8_t> doubled(static_cast<size_t>(320 * scale * 200 * scale));
+  for (int i = 0; i < 2; ++i) {
+    for (int y = 0; y < 200 * scale; ++y)
+      for (int x = 0; x < 320 * scale; ++x)
+        doubled[static_cast<size_t>(y * 320 * scale + x)] = pictures[i]->bytes[static_cast<size_t>(y / scale * 320 + x / scale)];
+    std::string error;
+    if (!nw::write_indexed_png(dir / names[i], {doubled.data(), 320 * scale, 200 * scale, dac.data()}, &error)) {
+      std::fprintf(stderr, "picgen: %s\n", error.c_str());
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: picgen OUTPUT.pic\n");
+  const bool png = argc == 4 && std::string(argv[2]) == "--png";
+  if (argc != 2 && !png) {
+    std::fprintf(stderr, "usage: picgen OUTPUT.pic [--png DIR]\n");
     return 2;
   }
   auto main_screen = std::make_unique<nw::Buffer>();
@@ -71,5 +100,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "picgen: cannot write %s\n", argv[1]);
     return 1;
   }
+  if (png && !write_pngs(argv[3], palette, pictures)) return 1;
   return 0;
 }
