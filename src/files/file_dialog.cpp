@@ -1,0 +1,212 @@
+#include "files/file_dialog.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "files/file_dialog_listing.h"
+#include "platform/dos_files.h"
+#include "platform/keyboard.h"
+#include "screen/input.h"
+#include "screen/primitives.h"
+#include "screen/text.h"
+#include "shell/error_report.h"
+#include "shell/program.h"
+
+namespace nw {
+namespace {
+
+using namespace file_dialog_layout;
+
+constexpr uint8_t file_colour = 0, directory_colour = 1, panel_purple = 2, mask_colour = 3;
+constexpr uint8_t name_colour = 0;
+constexpr int character_w = 4;  // one character at width factor 1
+
+struct FileDialog {
+  FileDialog(Program& program_in, const std::string& mask_in) : program(program_in), mask(mask_in) {}
+
+  Program& program;
+  std::string mask;
+  int directory_count = 0;  // records 0 .. directory_count - 1 are directories
+  int total = 0;
+  int top = 0;              // the first visible record
+  std::string name_text;    // what OK returns
+  std::string selected;     // the file the last click chose; a second click on it returns it
+
+  uint8_t* screen() { return program.screen(); }
+  Buffer& records() { return program.scratch_buffer(); }
+};
+
+// The extension a typed name and the default name get: the mask's last three characters.
+std::string mask_extension(const std::string& mask) { return mask.size() > 3 ? mask.substr(mask.size() - 3) : mask; }
+
+uint16_t record_offset(int index) { return static_cast<uint16_t>(listing::record_size * index); }
+
+void clear_list(FileDialog& d) { fill_screen_rect(d.screen(), list_x, list_y, list_w, list_h, panel_purple); }
+
+void show_name(FileDialog& d, const std::string& text) {
+  fill_screen_rect(d.screen(), name_x, name_y, name_w, 5, panel_purple);
+  draw_text(d.screen(), text, name_x, name_y, name_colour, 1);
+}
+
+// Directories first, then the files of the mask in the room left; the default name offered again.
+void list_current_directory(FileDialog& d) {
+  DosFiles& files = d.program.machine.files;
+  d.directory_count = list_directory(files, d.records(), "*.*", listing::directory_attribute, 0, listing::capacity);
+  d.total = d.directory_count + list_directory(files, d.records(), d.mask, listing::archive_attribute,
+                                               record_offset(d.directory_count),
+                                               listing::capacity - d.directory_count);
+  d.top = 0;
+  if (!d.program.song_file_base.empty()) {
+    d.name_text = d.program.song_file_base + "." + mask_extension(d.mask);
+    show_name(d, d.name_text);
+  }
+}
+
+// After a change of drive or directory nothing chosen in the old listing stands: the field is
+// cleared on screen too, so it never shows a name that OK would not return.
+void relist(FileDialog& d) {
+  d.name_text.clear();
+  d.selected.clear();
+  show_name(d, "");
+  clear_list(d);
+  list_current_directory(d);
+}
+
+void draw_rows(FileDialog& d) {
+  const int rows = std::min(visible_rows, d.total - d.top);
+  for (int i = 0; i < rows; ++i) {
+    const int index = d.top + i;
+    draw_text(d.screen(), record_row_text(d.records(), record_offset(index)), list_x, list_y + row_pitch * i,
+              index < d.directory_count ? directory_colour : file_colour, 2);
+  }
+}
+
+std::string next_key(Program& program) {
+  for (;;)
+    if (std::string k = program.machine.keyboard.read_key(); !k.empty()) return k;
+}
+
+// The name typed into the field, straight from the keyboard: digits, letters and "." up to the
+// field's end, Backspace, Escape (empties it), Enter (adds the mask's extension).
+void type_name(FileDialog& d) {
+  show_name(d, "");
+  d.name_text.clear();
+  int cursor = name_x;
+  for (;;) {
+    char c = next_key(d.program)[0];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || c == '.') {
+      if (cursor < name_right) {
+        d.name_text += c;
+        draw_text(d.screen(), std::string(1, c), cursor, name_y, name_colour, 1);
+        cursor += character_w;
+      }
+    } else if (c == key::backspace) {
+      cursor -= character_w;
+      if (cursor < name_x) {
+        cursor = name_x;
+      } else {
+        draw_text(d.screen(), d.name_text.substr(d.name_text.size() - 1), cursor, name_y, panel_purple, 1);
+        d.name_text.pop_back();
+      }
+    } else if (c == key::escape) {
+      d.name_text.clear();
+      show_name(d, "");
+      return;
+    } else if (c == key::enter) {
+      d.name_text += "." + mask_extension(d.mask);
+      return;
+    }
+  }
+}
+
+// DOS read "SONGS." as the directory SONGS; the host needs the name without the dot.
+std::string directory_path(const std::string& name) {
+  if (name == "." || name == ".." || name.empty() || name.back() != '.') return name;
+  return name.substr(0, name.size() - 1);
+}
+
+void change_directory(FileDialog& d, const std::string& name) {
+  if (const FileResult r = d.program.machine.files.change_directory(directory_path(name)); !r.ok())
+    error_report(d.program.song, r.error);
+  relist(d);  // in the new directory, or again in the unchanged one
+}
+
+void select_drive(FileDialog& d, int drive) {
+  // A letter with no folder behind it is a drive without a disk: the listing stays as it was.
+  if (const FileResult r = d.program.machine.files.select_drive(drive); !r.ok()) {
+    error_report(d.program.song, r.error);
+    return;
+  }
+  relist(d);
+}
+
+// A click on row i. Returns true when it picked a file for the second time in a row.
+bool click_row(FileDialog& d, int i) {
+  const int index = d.top + i;
+  if (index >= d.total) return false;  // below the last record there is nothing to pick
+  const std::string name = record_name(d.records(), record_offset(index));
+  if (index < d.directory_count) {
+    change_directory(d, name);
+    return false;
+  }
+  show_name(d, name);
+  d.name_text = name;
+  if (!name.empty() && name == d.selected) return true;
+  d.selected = name;
+  return false;
+}
+
+// One click; true when the dialog closes with d.name_text as its answer.
+bool handle_click(FileDialog& d, int x, int y) {
+  if (in_ok(x, y)) return true;
+  if (in_cancel(x, y)) {
+    d.name_text.clear();
+    return true;
+  }
+  if (in_scroll_up(x, y)) {
+    d.top = std::max(d.top - scroll_step, 0);
+    clear_list(d);
+  }
+  if (in_scroll_down(x, y)) {
+    d.top = d.top + scroll_step > d.total - visible_rows ? std::max(d.total - visible_rows, 0) : d.top + scroll_step;
+    clear_list(d);
+  }
+  if (in_name_field(x, y)) type_name(d);
+  if (const int drive = drive_at(x, y); drive >= 0) select_drive(d, drive);
+  // Rows overlap by one pixel line; a click acts on the first row it falls in, never on two.
+  for (int i = 0; i < visible_rows; ++i)
+    if (in_row(i, x, y)) return click_row(d, i);
+  return false;
+}
+
+}  // namespace
+
+std::string file_dialog(Program& program, const std::string& mask) {
+  uint8_t* screen = program.screen();
+  std::vector<uint8_t> saved(static_cast<size_t>(box_w) * box_h);
+  save_rect(screen, screen_offset(box_x, box_y), saved.data(), 0, box_w, box_h, 320);
+  copy_rect(program.sprite_sheet_picture().bytes.data(), 0, screen, screen_offset(box_x, box_y), box_w, box_h, 320);
+
+  FileDialog d(program, mask);
+  fill_screen_rect(screen, mask_x, mask_y, mask_w, 5, panel_purple);
+  draw_text(screen, mask, mask_x, mask_y, mask_colour, 1);
+  list_current_directory(d);
+
+  for (;;) {
+    draw_rows(d);
+    const InputEvent input = poll_input(program);
+    if (input.key == "O") break;
+    if (input.key == "C") {
+      d.name_text.clear();
+      break;
+    }
+    if (input.button != 1) continue;
+    if (handle_click(d, program.pointer.pointer_x, program.pointer.pointer_y)) break;
+  }
+
+  restore_rect(saved.data(), 0, screen, screen_offset(box_x, box_y), box_w, box_h, 320);
+  return d.name_text;
+}
+
+}  // namespace nw
