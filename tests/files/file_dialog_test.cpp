@@ -68,7 +68,7 @@ struct FileDialogTest : ::testing::Test {
     }
     return out;
   }
-  bool screen_restored() const { return std::memcmp(screen_before.data(), program.screen(), 64000) == 0; }
+  bool screen_restored() { return std::memcmp(screen_before.data(), program.screen(), 64000) == 0; }
 };
 
 TEST_F(FileDialogTest, ListsDirectoriesFirstThenTheMaskedFilesAndRestoresTheScreen) {
