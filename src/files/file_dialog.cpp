@@ -11,15 +11,30 @@
 #include "screen/text.h"
 #include "shell/error_report.h"
 #include "shell/program.h"
+#include "shell/screen_layout.h"
 
 namespace nw {
 namespace {
 
-using namespace file_dialog_layout;
+namespace L = layout;
 
-constexpr uint8_t file_colour = 0, directory_colour = 1, panel_purple = 2, mask_colour = 3;
-constexpr uint8_t name_colour = 0;
+constexpr uint8_t file_colour = L::black, directory_colour = L::dark_purple, panel_purple = L::field_purple;
+constexpr uint8_t mask_colour = L::light_purple, name_colour = L::black;
 constexpr int character_w = 4;  // one character at width factor 1
+constexpr int name_x = L::files_name_field.x, name_y = L::files_name_field.y;
+constexpr int name_right = L::files_name_field.x + L::files_name_field.w;  // the cursor stops here: 12 characters
+constexpr int visible_rows = L::files_list_rows;
+constexpr int scroll_step = 9;
+
+void fill(uint8_t* screen, const L::Rect& r, uint8_t colour) { fill_screen_rect(screen, r.x, r.y, r.w, r.h, colour); }
+
+// Drive 0 (A) to 11 (L) under the pointer, or -1.
+int drive_at(int x, int y) {
+  for (int r = 0; r < L::files_drive_rows; ++r)
+    for (int c = 0; c < 2; ++c)
+      if (L::files_drive(c, r).hit(x, y)) return 2 * r + c;
+  return -1;
+}
 
 struct FileDialog {
   FileDialog(Program& program_in, const std::string& mask_in) : program(program_in), mask(mask_in) {}
@@ -41,10 +56,10 @@ std::string mask_extension(const std::string& mask) { return mask.size() > 3 ? m
 
 uint16_t record_offset(int index) { return static_cast<uint16_t>(listing::record_size * index); }
 
-void clear_list(FileDialog& d) { fill_screen_rect(d.screen(), list_x, list_y, list_w, list_h, panel_purple); }
+void clear_list(FileDialog& d) { fill(d.screen(), L::files_list_area, panel_purple); }
 
 void show_name(FileDialog& d, const std::string& text) {
-  fill_screen_rect(d.screen(), name_x, name_y, name_w, 5, panel_purple);
+  fill(d.screen(), L::files_name_field, panel_purple);
   draw_text(d.screen(), text, name_x, name_y, name_colour, 1);
 }
 
@@ -76,7 +91,7 @@ void draw_rows(FileDialog& d) {
   const int rows = std::min(visible_rows, d.total - d.top);
   for (int i = 0; i < rows; ++i) {
     const int index = d.top + i;
-    draw_text(d.screen(), record_row_text(d.records(), record_offset(index)), list_x, list_y + row_pitch * i,
+    draw_text(d.screen(), record_row_text(d.records(), record_offset(index)), L::files_list_area.x, L::files_list_row_y(i),
               index < d.directory_count ? directory_colour : file_colour, 2);
   }
 }
@@ -159,24 +174,24 @@ bool click_row(FileDialog& d, int i) {
 
 // One click; true when the dialog closes with d.name_text as its answer.
 bool handle_click(FileDialog& d, int x, int y) {
-  if (in_ok(x, y)) return true;
-  if (in_cancel(x, y)) {
+  if (L::files_ok.hit(x, y)) return true;
+  if (L::files_cancel.hit(x, y)) {
     d.name_text.clear();
     return true;
   }
-  if (in_scroll_up(x, y)) {
+  if (L::files_scroll_up.hit(x, y)) {
     d.top = std::max(d.top - scroll_step, 0);
     clear_list(d);
   }
-  if (in_scroll_down(x, y)) {
+  if (L::files_scroll_down.hit(x, y)) {
     d.top = d.top + scroll_step > d.total - visible_rows ? std::max(d.total - visible_rows, 0) : d.top + scroll_step;
     clear_list(d);
   }
-  if (in_name_field(x, y)) type_name(d);
+  if (L::files_name_region.hit(x, y)) type_name(d);
   if (const int drive = drive_at(x, y); drive >= 0) select_drive(d, drive);
   // Rows overlap by one pixel line; a click acts on the first row it falls in, never on two.
   for (int i = 0; i < visible_rows; ++i)
-    if (in_row(i, x, y)) return click_row(d, i);
+    if (L::files_list_row(i).hit(x, y)) return click_row(d, i);
   return false;
 }
 
@@ -184,13 +199,16 @@ bool handle_click(FileDialog& d, int x, int y) {
 
 std::string file_dialog(Program& program, const std::string& mask) {
   uint8_t* screen = program.screen();
-  std::vector<uint8_t> saved(static_cast<size_t>(box_w) * box_h);
-  save_rect(screen, screen_offset(box_x, box_y), saved.data(), 0, box_w, box_h, 320);
-  copy_rect(program.sprite_sheet_picture().bytes.data(), 0, screen, screen_offset(box_x, box_y), box_w, box_h, 320);
+  const L::Rect face = L::files_box_face;
+  const uint16_t box = screen_offset(L::files_box_x, L::files_box_y);
+  std::vector<uint8_t> saved(static_cast<size_t>(face.w) * face.h);
+  save_rect(screen, box, saved.data(), 0, face.w, face.h, 320);
+  copy_rect(program.sprite_sheet_picture().bytes.data(), screen_offset(face.x, face.y), screen, box, face.w, face.h,
+            320);
 
   FileDialog d(program, mask);
-  fill_screen_rect(screen, mask_x, mask_y, mask_w, 5, panel_purple);
-  draw_text(screen, mask, mask_x, mask_y, mask_colour, 1);
+  fill(screen, L::files_mask_field, panel_purple);
+  draw_text(screen, mask, L::files_mask_field.x, L::files_mask_field.y, mask_colour, 1);
   list_current_directory(d);
 
   for (;;) {
@@ -205,7 +223,7 @@ std::string file_dialog(Program& program, const std::string& mask) {
     if (handle_click(d, program.pointer.pointer_x, program.pointer.pointer_y)) break;
   }
 
-  restore_rect(saved.data(), 0, screen, screen_offset(box_x, box_y), box_w, box_h, 320);
+  restore_rect(saved.data(), 0, screen, box, face.w, face.h, 320);
   return d.name_text;
 }
 
