@@ -1,5 +1,6 @@
 #include "shell/menu_commands.h"
 
+#include "editors/pattern_editor.h"
 #include "platform/machine.h"
 #include "screen/input.h"
 #include "shell/help_screen.h"
@@ -20,6 +21,7 @@ std::array<MenuCommand, menu_slot_count> build_commands() {
   std::array<MenuCommand, menu_slot_count> slots{};
   slots[slot_about] = {always, show_help};
   slots[slot_quit] = {always, quit};
+  slots[slot_edit] = {can_edit_pattern, edit_pattern};
   return slots;
 }
 

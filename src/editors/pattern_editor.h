@@ -1,0 +1,32 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace nw {
+
+struct Program;
+
+// Where the pattern editor's cursor stands. All four are 0 each time the editor opens.
+struct PatternCursor {
+  int cursor_row = 0;     // 0..63, always shown on the grid's fixed cursor line
+  int cursor_field = 0;   // character of the cell: 0, 1 note; 2 octave; 3, 4 instrument; 5 effect; 6, 7 parameter
+  int cursor_column = 0;  // visible track column, 0..7 and below tracks
+  int first_track = 0;    // track shown in column 0, 0..tracks - 8
+};
+
+// The track being edited, and the PatternStore offset of the cell under the cursor.
+inline int edited_track(const PatternCursor& c) { return c.first_track + c.cursor_column; }
+uint16_t cell_under_cursor(const Program& program, const PatternCursor& c);
+
+// The editor needs an open song with at least one track (a failed module load can leave none).
+bool can_edit_pattern(const Program& program);
+
+// The keyboard-driven editor of the current pattern, drawn into the main screen's pattern area.
+// Returns when Escape is pressed; every change is already in PatternStore and SongState.
+void edit_pattern(Program& program);
+
+// Applies one key (upper-cased key string) to the editor; false when the key was Escape, after
+// the preview channel has been silenced.
+bool apply_pattern_key(Program& program, PatternCursor& cursor, const std::string& key);
+
+}  // namespace nw
