@@ -1,0 +1,70 @@
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <random>
+#include <thread>
+#include <vector>
+
+#include "editors/pattern_editor.h"
+#include "platform/audio/audio_engine.h"
+#include "platform/headless/headless_machine.h"
+#include "platform/sdl/sdl_audio_device.h"
+#include "shell/program.h"
+#include "song/song_layout.h"
+
+namespace {
+
+using clock_type = std::chrono::steady_clock;
+
+// Key to sound for the pattern editor's FM preview, through the audio path the tracker uses: the
+// key is handed to the editor, its register writes land in the engine, and the time is taken when
+// the audio device has been given the buffer that holds the note's first sample. The keys come at
+// random moments so every phase of the device period is met. The device then plays that buffer
+// after the one it is playing: add one buffer period (reported as device_buffer_ms) for the
+// sample to leave the DAC.
+void BM_PreviewKeyToAudioDevice(benchmark::State& state) {
+  nw::HeadlessMachine machine;  // screen and keyboard only; sound goes to the real device path
+  nw::AudioEngine engine(nw::SdlAudioDevice::sample_rate_hz);
+  nw::SdlAudioDevice device(engine);
+  nw::Program program{nw::Machine{machine, machine, machine, engine, machine.files()}};
+  program.song.device_choice = 1;
+  program.song.voices = 4;
+  nw::start_song(program.song, 2);
+  program.song.current_octave = 4;
+  program.song.current_instrument = 1;
+  const uint8_t voice[13] = {2, 0x01, 0x10, 0xF0, 0x77, 0x00, 0x00, 0x01, 0x00, 0xF0, 0x77, 0x00, 0x00};
+  std::copy(std::begin(voice), std::end(voice), &program.song_header().at(nw::instrument_record_offset(1)));
+  nw::PatternCursor cursor;
+  engine.set_recording(true);
+
+  constexpr uint64_t period = nw::SdlAudioDevice::buffer_frames;
+  std::mt19937 random(7);
+  std::uniform_int_distribution<int> pause_us(0, 6000);
+  std::vector<double> ms;
+  for (auto _ : state) {
+    std::this_thread::sleep_for(std::chrono::microseconds(pause_us(random)));
+    const auto pressed = clock_type::now();
+    nw::apply_pattern_key(program, cursor, "Q");
+    uint64_t first_sample = 0;
+    for (const nw::PortEvent& e : engine.take_recording())
+      if (e.op == nw::PortOp::opl_write && e.reg == 0xB0 && (e.value & 0x20) != 0) first_sample = e.sample;
+    const uint64_t handed_over = (first_sample / period + 1) * period;
+    while (engine.samples_rendered() < handed_over) std::this_thread::yield();
+    const double seconds = std::chrono::duration<double>(clock_type::now() - pressed).count();
+    ms.push_back(seconds * 1000);
+    state.SetIterationTime(seconds);
+  }
+  // On a busy machine a few keys wait for the scheduler: the median and the 95th percentile say
+  // more than the mean.
+  std::sort(ms.begin(), ms.end());
+  if (!ms.empty()) {
+    state.counters["median_to_device_ms"] = ms[ms.size() / 2];
+    state.counters["p95_to_device_ms"] = ms[ms.size() * 95 / 100];
+  }
+  state.counters["device_buffer_ms"] = 1000.0 * period / nw::SdlAudioDevice::sample_rate_hz;
+  state.SetLabel(device.has_sound() ? "audio driver " + device.driver() : "no audio device: silent clock");
+}
+BENCHMARK(BM_PreviewKeyToAudioDevice)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
+
+}  // namespace
