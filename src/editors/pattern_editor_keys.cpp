@@ -183,9 +183,12 @@ void enter_note(Program& program, const PatternCursor& c, int semitone) {
   // The old program also reset current_instrument to 0 here when the instrument was no FM voice,
   // without redrawing INSTRUM, so the panel and the next notes disagreed; it keeps its value here.
   if (song.active_device >= 2) {
-    const bool load = instrument_is_fm_voice(program, song.current_instrument);
-    const auto voice = fm_voice_of(program.song_header(), song.current_instrument);
-    preview_on_fm(program, note, load ? voice.data() : nullptr);
+    if (instrument_is_fm_voice(program, song.current_instrument)) {
+      const auto voice = fm_voice_of(program.song_header(), song.current_instrument);
+      preview_on_fm(program, note, voice.data());
+    } else {
+      preview_on_fm(program, note, nullptr);
+    }
   }
 }
 
