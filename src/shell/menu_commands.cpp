@@ -2,15 +2,25 @@
 
 #include "editors/pattern_editor.h"
 #include "platform/machine.h"
+#include "playback/play_screens.h"
 #include "screen/input.h"
 #include "shell/help_screen.h"
 #include "shell/main_screen.h"
+#include "shell/panel.h"
 #include "shell/program.h"
 
 namespace nw {
 namespace {
 
 bool always(const Program&) { return true; }
+bool song_is_open(const Program& program) { return song_open(program.song); }
+
+// The play screen leaves POSITION where playing stopped; PATTERN follows it.
+void play_song(Program& program) {
+  play_song_screen(program);
+  follow_order(program.song, program.song_header());
+  refresh_panel(program);
+}
 
 void quit(Program& program) {
   // Nothing is saved and nothing else is asked: the song in memory is discarded.
@@ -19,6 +29,8 @@ void quit(Program& program) {
 
 std::array<MenuCommand, menu_slot_count> build_commands() {
   std::array<MenuCommand, menu_slot_count> slots{};
+  slots[slot_play] = {song_is_open, play_song};
+  slots[slot_pattern] = {song_is_open, play_pattern_screen};
   slots[slot_about] = {always, show_help};
   slots[slot_quit] = {always, quit};
   slots[slot_edit] = {can_edit_pattern, edit_pattern};

@@ -1,0 +1,83 @@
+#include "playback/play_screens.h"
+
+#include <string>
+
+#include "platform/display.h"
+#include "platform/keyboard.h"
+#include "playback/channel_bars.h"
+#include "playback/sequencer_render.h"
+#include "shell/program.h"
+
+namespace nw {
+namespace {
+
+bool is_escape(const std::string& k) { return k.size() == 1 && k[0] == key::escape; }
+
+void start(Program& program, const PlayRequest& request) {
+  start_player(program.machine.sound, program.sequencer, program.pattern_store(), program.song_header(), request);
+}
+
+// The stop that matches the start: the speaker player gives the speaker gate back, the FM player
+// silences every channel of both chips.
+void stop(Program& program, PlayerKind player) {
+  if (player == PlayerKind::speaker)
+    stop_speaker_player(program.machine.sound, program.sequencer);
+  else
+    stop_fm_player(program.machine.sound, program.sequencer);
+}
+
+bool player_left(Program& program, uint16_t position) {
+  return player_position(program.machine.sound, program.sequencer) != position;
+}
+
+// Waits until the input status bit is no longer `level`, looking at the player's position before
+// every read of the port. False as soon as the player has left `position`.
+bool wait_while_retrace_is(Program& program, bool level, uint16_t position) {
+  for (;;) {
+    if (player_left(program, position)) return false;
+    if (program.machine.display.retrace_in_progress() != level) return true;
+  }
+}
+
+// Waits for the start of the second vertical retrace from now: out of the one in progress, into
+// the next, out of it and into the one after. False when the player left `position` meanwhile.
+bool wait_second_retrace(Program& program, uint16_t position) {
+  return wait_while_retrace_is(program, true, position) && wait_while_retrace_is(program, false, position) &&
+         wait_while_retrace_is(program, true, position) && wait_while_retrace_is(program, false, position);
+}
+
+}  // namespace
+
+void play_song_screen(Program& program) {
+  const PlayRequest request = play_request_for(program.song);
+  start(program, request);
+  Display& display = program.machine.display;
+  for (;;) {
+    display.wait_retrace();
+    display.wait_retrace();
+    update_channel_bars(program, request.player);
+    // Any other key is read and dropped: it must not be left for the main screen.
+    if (is_escape(program.machine.keyboard.read_key())) break;
+  }
+  program.song.position = player_position(program.machine.sound, program.sequencer);
+  stop(program, request.player);
+  fade_channel_bars(display, program.palette);
+}
+
+void play_pattern_screen(Program& program) {
+  PlayRequest request = play_request_for(program.song);
+  // Whatever the device: a speaker song's one track sounds on FM channel 0 here.
+  request.player = PlayerKind::fm;
+  start(program, request);
+  // The player keeps its position in a byte; compare as it reports it.
+  const uint16_t position = static_cast<uint8_t>(request.start_position);
+  while (wait_second_retrace(program, position)) {
+    update_channel_bars(program, request.player);
+    const uint16_t now = player_position(program.machine.sound, program.sequencer);
+    if (is_escape(program.machine.keyboard.read_key()) || now != position) break;
+  }
+  stop(program, request.player);
+  fade_channel_bars(program.machine.display, program.palette);
+}
+
+}  // namespace nw
