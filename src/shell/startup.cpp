@@ -11,6 +11,7 @@
 #include "platform/dos_files.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
+#include "playback/channel_bars.h"
 #include "screen/primitives.h"
 #include "shell/program.h"
 
@@ -107,29 +108,6 @@ int open_picture_file(Program& program, const std::string& argv0, std::string& p
   return -1;
 }
 
-// The meter bars drain into the background: every two retraces each bar's entries move one
-// place down and the top one takes the background colour, sixteen times over.
-void drain_meter_bars(Program& program) {
-  Display& display = program.machine.display;
-  Palette& p = program.palette;
-  for (int step = 0; step < 16; ++step) {
-    display.wait_retrace();
-    display.wait_retrace();
-    for (int g = 1; g <= 14; ++g) {
-      const int first = 16 * g;
-      for (int k = first; k < first + 15; ++k) {
-        p.red[k] = p.red[k + 1];
-        p.green[k] = p.green[k + 1];
-        p.blue[k] = p.blue[k + 1];
-      }
-      p.red[first + 15] = p.red[2];
-      p.green[first + 15] = p.green[2];
-      p.blue[first + 15] = p.blue[2];
-      for (int k = first; k < first + 16; ++k) program_palette_entry(display, p, static_cast<uint8_t>(k));
-    }
-  }
-}
-
 }  // namespace
 
 std::vector<fs::path> picture_file_candidates(const std::string& argv0) {
@@ -201,8 +179,8 @@ StartupResult run_startup(Program& program, const std::string& argv0) {
   // 11. The main screen.
   copy_block(program.main_screen_picture().bytes.data(), 0, program.screen(), 0, screen_bytes / 4, 4);
 
-  // 12. The bars light up with the picture and drain away.
-  drain_meter_bars(program);
+  // 12. The bars light up with the picture and drain away, as after every play.
+  fade_channel_bars(program.machine.display, program.palette);
   return {};
 }
 
