@@ -1,7 +1,12 @@
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <stdexcept>
 #include <random>
 #include <thread>
 #include <vector>
@@ -10,6 +15,7 @@
 #include "platform/audio/audio_engine.h"
 #include "platform/headless/headless_machine.h"
 #include "platform/sdl/sdl_audio_device.h"
+#include "platform/sdl/sdl_machine.h"
 #include "shell/program.h"
 #include "song/song_layout.h"
 
@@ -66,5 +72,88 @@ void BM_PreviewKeyToAudioDevice(benchmark::State& state) {
   state.SetLabel(device.has_sound() ? "audio driver " + device.driver() : "no audio device: silent clock");
 }
 BENCHMARK(BM_PreviewKeyToAudioDevice)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
+
+}  // namespace
+
+namespace {
+
+// The same, from the key event itself: a "q" is put into the window's event queue from another
+// thread while the tracker's editor waits in the key reader of the real window, as a key pressed
+// on the desktop arrives. Measured to the audio device as above. Without a desktop the window
+// opens on SDL's off-screen video driver.
+void BM_PreviewKeyEventToAudioDevice(benchmark::State& state) {
+  if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr)
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  std::unique_ptr<nw::SdlMachine> sdl;
+  try {
+    nw::SdlOptions options;
+    options.screen.scale = 1;
+    sdl = std::make_unique<nw::SdlMachine>(options);
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+    return;
+  }
+  nw::AudioEngine& engine = sdl->engine();
+  nw::Program program{sdl->machine()};
+  program.song.device_choice = 1;
+  program.song.voices = 4;
+  nw::start_song(program.song, 2);
+  program.song.current_octave = 4;
+  engine.set_recording(true);
+
+  constexpr int keys = 200;
+  constexpr uint64_t period = nw::SdlAudioDevice::buffer_frames;
+  std::vector<double> ms;
+  for (auto _ : state) {
+    std::thread presser([&] {
+      std::mt19937 random(11);
+      std::uniform_int_distribution<int> pause_us(2000, 8000);
+      const auto push_text = [](const char* text) {
+        SDL_Event event{};
+        event.type = SDL_TEXTINPUT;
+        std::snprintf(event.text.text, sizeof event.text.text, "%s", text);
+        SDL_PushEvent(&event);
+      };
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the editor is up
+      engine.take_recording();
+      for (int k = 0; k < keys; ++k) {
+        std::this_thread::sleep_for(std::chrono::microseconds(pause_us(random)));
+        const auto pressed = clock_type::now();
+        push_text("q");
+        uint64_t first_sample = 0;
+        bool struck = false;
+        while (!struck) {
+          for (const nw::PortEvent& e : engine.take_recording())
+            if (e.op == nw::PortOp::opl_write && e.reg == 0xB0 && (e.value & 0x20) != 0) {
+              first_sample = e.sample;
+              struck = true;
+            }
+          if (!struck) std::this_thread::yield();
+        }
+        const uint64_t handed_over = (first_sample / period + 1) * period;
+        while (engine.samples_rendered() < handed_over) std::this_thread::yield();
+        ms.push_back(std::chrono::duration<double, std::milli>(clock_type::now() - pressed).count());
+      }
+      SDL_Event escape{};
+      escape.type = SDL_KEYDOWN;
+      escape.key.keysym.sym = SDLK_ESCAPE;
+      escape.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+      SDL_PushEvent(&escape);
+    });
+    nw::edit_pattern(program);
+    presser.join();
+  }
+  std::sort(ms.begin(), ms.end());
+  double sum = 0;
+  for (double v : ms) sum += v;
+  state.counters["mean_to_device_ms"] = sum / static_cast<double>(ms.size());
+  state.counters["median_to_device_ms"] = ms[ms.size() / 2];
+  state.counters["p95_to_device_ms"] = ms[ms.size() * 95 / 100];
+  state.counters["device_buffer_ms"] = 1000.0 * period / nw::SdlAudioDevice::sample_rate_hz;
+  const std::string sound = sdl->sound_error();
+  state.SetLabel(std::string(SDL_GetCurrentVideoDriver()) + " video, " +
+                 (sound.empty() ? "audio device" : "no audio device (silent clock)"));
+}
+BENCHMARK(BM_PreviewKeyEventToAudioDevice)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
