@@ -1,6 +1,7 @@
 #include "shell/menu_commands.h"
 
 #include "editors/pattern_editor.h"
+#include "editors/fm_voice_editor.h"
 #include "platform/machine.h"
 #include "playback/play_screens.h"
 #include "screen/input.h"
@@ -34,6 +35,7 @@ std::array<MenuCommand, menu_slot_count> build_commands() {
   slots[slot_about] = {always, show_help};
   slots[slot_quit] = {always, quit};
   slots[slot_edit] = {can_edit_pattern, edit_pattern};
+  slots[slot_instrument] = {fm_voice_editor_available, edit_current_fm_voice};
   return slots;
 }
 

@@ -1,0 +1,143 @@
+#include "editors/fm_voice_editor.h"
+
+#include <algorithm>
+
+#include "editors/fm_voice_editor_fields.h"
+#include "editors/piano_keys.h"
+#include "platform/keyboard.h"
+#include "platform/sound_ports.h"
+#include "playback/note_tables.h"
+#include "playback/sound_ops.h"
+#include "screen/input.h"
+#include "screen/primitives.h"
+#include "screen/text.h"
+#include "shell/error_report.h"
+#include "shell/panel.h"
+#include "shell/program.h"
+#include "song/song_layout.h"
+
+namespace nw {
+namespace {
+
+constexpr uint8_t panel_purple = 2, white = 12;
+
+void paste_rows_from(Program& program, const Buffer& picture) {
+  copy_block(picture.bytes.data(), fm_panel::panel_offset, program.screen(), fm_panel::panel_offset,
+             fm_panel::panel_units, 4);
+}
+
+void toggle_on_off_highlight(Program& program) {
+  using namespace fm_panel;
+  xor_screen_rect(program.screen(), on_off_x, on_off_y, on_off_w, on_off_h, 3);
+}
+
+void toggle_test_highlight(Program& program) {
+  using namespace fm_panel;
+  xor_screen_rect(program.screen(), test_x, test_y, test_w, test_h, 3);
+}
+
+// Left grid values sit at x 43; the right grid's box starts one pixel after its text.
+void show_value(Program& program, const FmEditorState& state, int field) {
+  const bool left = field < fm_panel::grid_rows;
+  const int y = fm_panel::value_y(left ? field : field - fm_panel::grid_rows);
+  fill_screen_rect(program.screen(), left ? 43 : 123, y, fm_panel::value_w, fm_panel::value_h, panel_purple);
+  draw_text(program.screen(), fm_field_text(program.song_header(), state, field), left ? 43 : 122, y, white, 1);
+}
+
+void show_all_values(Program& program, const FmEditorState& state) {
+  for (int field = 0; field < fm_field_count; ++field) show_value(program, state, field);
+}
+
+void switch_on_off(Program& program, FmEditorState& state) {
+  uint8_t& type = fm_record_byte(program.song_header(), state.instrument, voice_type_byte);
+  if (state.voice_type == 0) {
+    type = fm_voice_type;
+    state.voice_type = fm_voice_type;
+    toggle_on_off_highlight(program);
+    state.selected_operator = 0;
+    for (int i = 0; i < 12; ++i) fm_record_byte(program.song_header(), state.instrument, 1 + i) = default_fm_voice[i];
+    show_all_values(program, state);
+  } else if (state.voice_type == fm_voice_type) {
+    // The bytes stay: switching on again starts from the default voice, but a song saved while
+    // the voice is off keeps what was edited.
+    type = 0;
+    state.voice_type = 0;
+    toggle_on_off_highlight(program);
+  }
+}
+
+// The voice on channel 0 at the note, as the pattern editor previews it. A note beyond the
+// preview arrays (octaves 12..15) is an index error: it is reported and nothing is played.
+void play_test_note(Program& program, const FmEditorState& state, int note) {
+  if (!preview_note_in_range(note)) {
+    error_report(program.song, error::index_out_of_range);
+    return;
+  }
+  SoundPorts& ports = program.machine.sound;
+  const auto voice = fm_voice_of(program.song_header(), state.instrument);
+  prepare_chip_for_preview(ports);
+  load_voice(ports, 0, voice.data());
+  set_frequency(ports, 0, fm_value(note), key_on_bits);
+}
+
+// The piano keys play the voice until Escape; the mouse is not read meanwhile.
+void run_test(Program& program, const FmEditorState& state) {
+  toggle_test_highlight(program);
+  SongState& song = program.song;
+  for (;;) {
+    std::string key;
+    while (key.empty()) key = upper_key(program.machine.keyboard.read_key());
+    if (key.size() == 1 && key[0] == key::escape) {
+      SoundPorts& ports = program.machine.sound;
+      silence_channel(ports, 0);
+      ports.opl_write(0x08, 0x00);
+      ports.opl_write(0xBD, 0xC0);
+      toggle_test_highlight(program);
+      return;
+    }
+    int note = 0;
+    if (const int semitone = piano_semitone(key); semitone != 0) note = song.current_octave * 16 + semitone;
+    if (key::is_extended(key, key::f1) || key::is_extended(key, key::f2)) {
+      song.current_octave = std::clamp(song.current_octave + (key::is_extended(key, key::f1) ? -1 : 1), 0, 15);
+      redraw_octave(program);
+    }
+    if (note != 0) play_test_note(program, state, note);
+  }
+}
+
+}  // namespace
+
+void edit_fm_voice(Program& program, int instrument) {
+  FmEditorState state;
+  state.instrument = instrument;
+  state.voice_type = fm_record_byte(program.song_header(), instrument, voice_type_byte);
+  state.selected_operator = 0;
+  paste_rows_from(program, program.sprite_sheet_picture());
+  if (state.voice_type == fm_voice_type) {
+    toggle_on_off_highlight(program);
+    show_all_values(program, state);
+  }
+  for (;;) {
+    const InputEvent input = poll_input(program);
+    if (input.button != 1) continue;
+    const int x = program.pointer.pointer_x, y = program.pointer.pointer_y;
+    if (hit_fm_exit(x, y)) {
+      paste_rows_from(program, program.main_screen_picture());
+      return;
+    }
+    if (hit_fm_on_off(x, y)) switch_on_off(program, state);
+    if (const int button = hit_fm_grid_button(x, y); button >= 0 && state.voice_type == fm_voice_type) {
+      apply_fm_step(program.song_header(), state, button);
+      show_all_values(program, state);
+    }
+    if (hit_fm_test(x, y) && state.voice_type == fm_voice_type) run_test(program, state);
+  }
+}
+
+bool fm_voice_editor_available(const Program& program) {
+  return program.song.active_device > 1 && program.song.current_instrument > 0;
+}
+
+void edit_current_fm_voice(Program& program) { edit_fm_voice(program, program.song.current_instrument); }
+
+}  // namespace nw
