@@ -3,15 +3,14 @@
 #include <algorithm>
 
 #include "editors/fm_voice_editor_fields.h"
+#include "editors/note_preview.h"
 #include "editors/piano_keys.h"
 #include "platform/keyboard.h"
 #include "platform/sound_ports.h"
-#include "playback/note_tables.h"
 #include "playback/sound_ops.h"
 #include "screen/input.h"
 #include "screen/primitives.h"
 #include "screen/text.h"
-#include "shell/error_report.h"
 #include "shell/panel.h"
 #include "shell/program.h"
 #include "song/song_layout.h"
@@ -66,20 +65,6 @@ void switch_on_off(Program& program, FmEditorState& state) {
   }
 }
 
-// The voice on channel 0 at the note, as the pattern editor previews it. A note beyond the
-// preview arrays (octaves 12..15) is an index error: it is reported and nothing is played.
-void play_test_note(Program& program, const FmEditorState& state, int note) {
-  if (!preview_note_in_range(note)) {
-    error_report(program.song, error::index_out_of_range);
-    return;
-  }
-  SoundPorts& ports = program.machine.sound;
-  const auto voice = fm_voice_of(program.song_header(), state.instrument);
-  prepare_chip_for_preview(ports);
-  load_voice(ports, 0, voice.data());
-  set_frequency(ports, 0, fm_value(note), key_on_bits);
-}
-
 // The piano keys play the voice until Escape; the mouse is not read meanwhile.
 void run_test(Program& program, const FmEditorState& state) {
   toggle_test_highlight(program);
@@ -88,8 +73,8 @@ void run_test(Program& program, const FmEditorState& state) {
     std::string key;
     while (key.empty()) key = upper_key(program.machine.keyboard.read_key());
     if (key.size() == 1 && key[0] == key::escape) {
+      silence_fm_preview(program);
       SoundPorts& ports = program.machine.sound;
-      silence_channel(ports, 0);
       ports.opl_write(0x08, 0x00);
       ports.opl_write(0xBD, 0xC0);
       toggle_test_highlight(program);
@@ -101,7 +86,8 @@ void run_test(Program& program, const FmEditorState& state) {
       song.current_octave = std::clamp(song.current_octave + (key::is_extended(key, key::f1) ? -1 : 1), 0, 15);
       redraw_octave(program);
     }
-    if (note != 0) play_test_note(program, state, note);
+    // The voice is loaded for every note: the test always plays the bytes as they are now.
+    if (note != 0) preview_on_fm(program, note, fm_voice_of(program.song_header(), state.instrument).data());
   }
 }
 
