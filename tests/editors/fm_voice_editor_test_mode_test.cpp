@@ -7,6 +7,9 @@
 #include "editors/fm_voice_editor_test_support.h"
 #include "platform/keyboard.h"
 #include "playback/note_tables.h"
+#include "playback/sequencer_render.h"
+#include "song/song_layout.h"
+#include "song/song_state.h"
 #include "shell/error_report.h"
 #include "shell/panel.h"
 
@@ -141,6 +144,34 @@ TEST_F(FmEditorTest, ACarrierAtTotalLevelSixtyThreeSoundsMuchQuieter) {
   EXPECT_EQ(record(15, 8), 0x3F);
   EXPECT_GT(loud, 100.0);       // the default voice is clearly heard
   EXPECT_LT(soft, loud / 10);   // more than 20 dB down
+}
+
+TEST_F(FmEditorTest, ASongPlaysTheVoiceAsEdited) {
+  // One note of instrument 1 at the top of a one-track AdLib song, played by the sequencer for a
+  // second: once with the voice as switched on, once with the carrier's total level raised to 63.
+  set_tracks(program.song, 1);
+  program.pattern_store().at(cell_offset(1, 0, 0, 0) + cell_note) = 0x41;
+  program.pattern_store().at(cell_offset(1, 0, 0, 0) + cell_instrument) = 1;
+  const auto song_rms = [&](bool soften) {
+    record(1, 0) = 0;
+    click(fm_on_off_point());
+    if (soften) {
+      click_grid(fm_up(field_operator));
+      click_grid(fm_up(field_total_level), 70);
+    }
+    click(fm_exit_point());
+    EXPECT_TRUE(run(1));
+    RenderLimits limits;
+    limits.max_frames = 48000;
+    const RenderedSong song = render_song(machine.engine(), program.sequencer, program.pattern_store(),
+                                          program.song_header(), play_request_for(program.song), limits);
+    return rms(song.samples);
+  };
+  const double loud = song_rms(false);
+  const double soft = song_rms(true);
+  EXPECT_EQ(record(1, 8), 0x3F);
+  EXPECT_GT(loud, 100.0);
+  EXPECT_LT(soft, loud / 10);
 }
 
 }  // namespace
