@@ -33,6 +33,8 @@ struct FmEditorTest : ::testing::Test {
   HeadlessMachine machine;
   Program program{machine.machine()};
 
+  static constexpr int parked_pointer_x = 300, parked_pointer_y = 5;
+
   static uint8_t sprite_pixel(int x, int y) { return static_cast<uint8_t>(64 + (x * 3 + y) % 40); }
   static uint8_t main_pixel(int x, int y) { return static_cast<uint8_t>(128 + (x + 5 * y) % 60); }
 
@@ -63,8 +65,11 @@ struct FmEditorTest : ::testing::Test {
   }
 
   // Runs the editor on the script so far. Returns true when EXIT left it; false when the script
-  // ran out while it still waited, which leaves the screen as the user last saw it.
+  // ran out while it still waited, which leaves the screen as the user last saw it. The pointer is
+  // moved out of the way first, up to the menu, so that it does not cover the panel then; after
+  // EXIT that move is still waiting and the next run takes it first.
   bool run(int instrument) {
+    machine.move(parked_pointer_x, parked_pointer_y);
     try {
       edit_fm_voice(program, instrument);
       return true;
