@@ -1,7 +1,7 @@
 #include "shell/menu_commands.h"
 
-#include "editors/pattern_editor.h"
 #include "editors/fm_voice_editor.h"
+#include "editors/pattern_editor.h"
 #include "platform/machine.h"
 #include "playback/play_screens.h"
 #include "screen/input.h"
