@@ -44,6 +44,7 @@ void prepare_play(Sequencer& seq, PlayerKind kind, SoundPorts& sound, const Buff
   seq.song_header = &song_header;
   seq.progress = PlayProgress{};
   seq.progress.pattern_position = p.play_position;
+  seq.progress.position_first_tick.fill(PlayProgress::never_played);
 
   const int played = std::min<int>(p.channels, max_channel_slots);
   // The speaker has one voice: it plays the first track of each row, whatever the width.

@@ -18,8 +18,14 @@ struct PlayProgress {
   uint64_t ticks = 0;          // ticks run since the start
   uint32_t loops = 0;          // times the song started over
   uint64_t first_loop_tick = 0;
+  uint64_t last_loop_tick = 0;
+  uint8_t first_loop_position = 0;  // where the first repeat began
   uint8_t pattern_position = 0;  // the position whose pattern is being read
   bool loop_pending = false;     // the next row read begins a repeat
+  // The tick that read the first row played at each position (never_played when none was): a
+  // register log loops back to where the repeat began.
+  static constexpr uint32_t never_played = 0xFFFFFFFF;
+  std::array<uint32_t, 256> position_first_tick{};
 };
 
 // The sequencer: the player's state and the tick routine that the timer interrupt runs. It lives

@@ -13,13 +13,15 @@ struct TickSnapshot {
   uint64_t ticks = 0;
   uint32_t loops = 0;
   uint64_t first_loop_tick = 0;
+  uint64_t last_loop_tick = 0;
   bool repeat_is_next_row = false;  // the next tick reads the first row of the repeat
+  uint8_t position = 0;
 };
 
 TickSnapshot snapshot(SoundPorts& sound, const Sequencer& seq) {
   InterruptsHeld held(sound);
-  return TickSnapshot{seq.progress.ticks, seq.progress.loops, seq.progress.first_loop_tick,
-                      seq.progress.loop_pending && seq.player.tick == 0};
+  return TickSnapshot{seq.progress.ticks, seq.progress.loops, seq.progress.first_loop_tick, seq.progress.last_loop_tick,
+                      seq.progress.loop_pending && seq.player.tick == 0, seq.player.play_position};
 }
 
 }  // namespace
@@ -81,15 +83,23 @@ RenderedSong render_song(SoundPorts& sound, const RenderFrames& render, uint32_t
   // before the tick that reads the first row of the repeat.
   while (rendered < limits.max_frames) {
     const TickSnapshot now = snapshot(sound, seq);
+    if (limits.leave_position >= 0 && now.position != limits.leave_position) {
+      result.reached_song_end = true;
+      break;
+    }
     if (limits.stop_at_song_end) {
-      if (now.loops > 0) {
+      const uint32_t ends = std::max<uint32_t>(limits.song_ends, 1);
+      if (now.loops >= ends) {
         // Several ticks fell into one frame (a divisor below a frame's worth): cut at that tick.
-        rendered = std::min(rendered, tick_frame(now.first_loop_tick, divisor, sample_rate));
+        // With such a divisor a chunk may hold more than one repeat; the first is known exactly,
+        // a later one is cut at the last repeat the chunk held.
+        const uint64_t end_tick = ends == 1 ? now.first_loop_tick : now.last_loop_tick;
+        rendered = std::min(rendered, tick_frame(end_tick, divisor, sample_rate));
         out.resize(rendered * 2);
         result.reached_song_end = true;
         break;
       }
-      if (now.repeat_is_next_row && rendered >= tick_frame(now.ticks, divisor, sample_rate)) {
+      if (now.loops + 1 == ends && now.repeat_is_next_row && rendered >= tick_frame(now.ticks, divisor, sample_rate)) {
         result.reached_song_end = true;
         break;
       }
@@ -101,6 +111,7 @@ RenderedSong render_song(SoundPorts& sound, const RenderFrames& render, uint32_t
     render_to(std::min(next, limits.max_frames));
   }
   result.song_frames = rendered;
+  result.progress = play_progress(sound, seq);
   stop_player(sound, seq);
   render_to(rendered + limits.tail_frames);
   return result;

@@ -44,12 +44,16 @@ struct RenderLimits {
   uint64_t max_frames = 0;        // the song is cut here at the latest
   bool stop_at_song_end = true;   // end where the song starts over (wrap past the end or a jump back)
   uint64_t tail_frames = 0;       // rendered after the player stopped, for the last notes to fade
+  uint32_t song_ends = 1;         // with stop_at_song_end: end where it starts over the n-th time
+  int leave_position = -1;        // 0..255: end as soon as the player leaves this position, as the
+                                  // pattern-play screen does
 };
 
 struct RenderedSong {
   std::vector<int16_t> samples;   // interleaved stereo, song then tail
   uint64_t song_frames = 0;       // frames before the tail
-  bool reached_song_end = false;  // the song started over within max_frames
+  bool reached_song_end = false;  // the song started over within max_frames (or left the position)
+  PlayProgress progress;          // the counters as the song ended
 };
 
 // Starts the player, renders the song and stops the player again. The frames before the row that

@@ -96,8 +96,14 @@ void row_step(Sequencer& seq) {
   PlayProgress& progress = seq.progress;
   if (progress.loop_pending) {
     progress.loop_pending = false;
-    if (progress.loops++ == 0) progress.first_loop_tick = progress.ticks;
+    if (progress.loops++ == 0) {
+      progress.first_loop_tick = progress.ticks;
+      progress.first_loop_position = p.play_position;
+    }
+    progress.last_loop_tick = progress.ticks;
   }
+  if (progress.position_first_tick[p.play_position] == PlayProgress::never_played)
+    progress.position_first_tick[p.play_position] = static_cast<uint32_t>(progress.ticks);
   const Buffer& store = *seq.pattern_store;
   if (seq.kind == PlayerKind::speaker) {
     if (seq.active_slots > 0) play_cell(seq, 0, read_cell(store, p.row_cursor));
