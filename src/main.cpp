@@ -1,10 +1,16 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/audio/audio_engine.h"
 #include "platform/sdl/sdl_audio_device.h"
+#include "platform/sdl/sdl_machine.h"
+#include "shell/program.h"
+#include "shell/tracker.h"
 #include "playback/demo_tune.h"
 #include "version.h"
 
@@ -34,15 +40,34 @@ int play_demo() {
   return 0;
 }
 
+// The tracker in a real window, with the host's sound device.
+int run_window_tracker(const nw::SdlOptions& options, const std::string& argv0) {
+  std::unique_ptr<nw::SdlMachine> machine;
+  try {
+    machine = std::make_unique<nw::SdlMachine>(options);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "notewright: cannot open the window: %s\n", e.what());
+    return 1;
+  }
+  if (!machine->sound_error().empty())
+    std::fprintf(stderr, "notewright: no sound (%s); the tracker runs silently\n", machine->sound_error().c_str());
+  nw::Program program(machine->machine());
+  return nw::run_tracker(program, argv0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1 && std::strcmp(argv[1], "--version") == 0) {
+  nw::SdlOptions window_options;
+  std::vector<std::string> arguments;
+  for (int i = 1; i < argc; ++i)
+    if (!nw::parse_sdl_option(argv[i], window_options)) arguments.emplace_back(argv[i]);
+  if (arguments.empty()) return run_window_tracker(window_options, argc > 0 ? argv[0] : "");
+  if (arguments[0] == "--demo") return play_demo();
+  if (arguments[0] == "--version") {
     std::printf("%s %s\n", nw::program_name, nw::program_version);
     return 0;
   }
-  // Until the main screen is in place, starting without arguments plays the demonstration.
-  if (argc == 1 || std::strcmp(argv[1], "--demo") == 0) return play_demo();
-  std::fprintf(stderr, "usage: notewright [--demo | --version]\n");
-  return 2;
+  std::fprintf(stderr, "usage: notewright [--demo | --version]\n%s", nw::sdl_options_help);
+  return 1;
 }

@@ -44,6 +44,14 @@ void HeadlessMachine::click(int x, int y, int wait_frames) { push_press(x, y, 0,
 void HeadlessMachine::right_click(int x, int y, int wait_frames) { push_press(x, y, 1, wait_frames); }
 void HeadlessMachine::click_both(int x, int y, int wait_frames) { push_press(x, y, 2, wait_frames); }
 
+void HeadlessMachine::call(std::function<void()> check, int wait_frames) {
+  Step s;
+  s.kind = Step::call;
+  s.check = std::move(check);
+  s.wait_frames = wait_frames;
+  push(s);
+}
+
 void HeadlessMachine::move(int x, int y, int wait_frames) {
   Step s;
   s.kind = Step::move;
@@ -72,6 +80,7 @@ void HeadlessMachine::release(const Step& step) {
       if (step.button != 1) ++press_count_[0];
       if (step.button != 0) ++press_count_[1];
       break;
+    case Step::call: break;
   }
   if (script_.empty()) run_out_since_ = time_;
 }
@@ -149,6 +158,11 @@ std::string HeadlessMachine::read_key() {
     const Step step = script_.front();
     script_.pop_front();
     release(step);
+    if (step.kind == Step::call) {
+      step.check();
+      idle_ = false;
+      return {};
+    }
     if (keys_.empty()) {
       mouse_pending_ = true;
       idle_ = false;

@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -46,6 +47,9 @@ class HeadlessMachine final : public Display, public Keyboard, public Mouse {
   void right_click(int x, int y, int wait_frames = 0);
   void click_both(int x, int y, int wait_frames = 0);  // left and right pressed together
   void move(int x, int y, int wait_frames = 0);
+  // Runs `check` when the program next waits for input at this point of the script: a test's
+  // look at the screen or the song in the middle of a flow (a help screen still open, say).
+  void call(std::function<void()> check, int wait_frames = 0);
   bool script_done() const { return script_.empty(); }
   // Virtual frames allowed after the script has run out before the program is ended anyway
   // (a play screen never idles; it ends when its Escape never comes).
@@ -88,7 +92,8 @@ class HeadlessMachine final : public Display, public Keyboard, public Mouse {
 
  private:
   struct Step {
-    enum Kind { key, move, press } kind = key;
+    enum Kind { key, move, press, call } kind = key;
+    std::function<void()> check;
     std::string key_string;
     int x = 0, y = 0, button = 0;  // button 0 left, 1 right, 2 both
     int wait_frames = 0;

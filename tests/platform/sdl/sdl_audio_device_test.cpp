@@ -62,20 +62,28 @@ TEST(SdlAudioDevice, DiskDriverWritesTheSpeakerToneToTheFile) {
   {
     SdlAudioDevice device(engine);
     ASSERT_TRUE(device.has_sound()) << device.error();
-    ASSERT_TRUE(wait_for_frames(engine, 9600));
+    ASSERT_TRUE(wait_for_frames(engine, 19200));
   }
-  std::ifstream file(path, std::ios::binary);
-  std::vector<int16_t> samples(9600 * 2);
+  std::ifstream file(path, std::ios::binary | std::ios::ate);
+  const auto bytes = static_cast<size_t>(file.tellg());
+  file.seekg(0);
+  std::vector<int16_t> samples(bytes / 2);
   file.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(samples.size() * 2));
-  ASSERT_EQ(file.gcount(), static_cast<std::streamsize>(samples.size() * 2));
   file.close();
   std::filesystem::remove(path);
-  // The file holds the engine's output as rendered: a square wave, both sides alike, that crosses
-  // zero upwards about 440 times a second.
+  // SDL's disk driver may write silent buffers before the device starts: the tone begins at the
+  // first sound. From there the file holds the engine's output as rendered: a square wave, both
+  // sides alike, that crosses zero upwards about 440 times a second.
+  size_t first = 0;
+  while (first < samples.size() && samples[first] == 0) ++first;
+  first -= first % 2;
+  const size_t frames = 9600;
+  ASSERT_GE(samples.size(), first + frames * 2) << "the file holds too little sound";
   int rising = 0;
-  for (size_t i = 1; i < 9600; ++i) {
-    EXPECT_EQ(samples[i * 2], samples[i * 2 + 1]);
-    if (samples[(i - 1) * 2] < 0 && samples[i * 2] >= 0) ++rising;
+  for (size_t i = 1; i < frames; ++i) {
+    const size_t at = first + i * 2;
+    EXPECT_EQ(samples[at], samples[at + 1]);
+    if (samples[at - 2] < 0 && samples[at] >= 0) ++rising;
   }
   EXPECT_NEAR(rising, 88, 2);  // 0.2 s of 440 Hz
 }
