@@ -18,29 +18,26 @@
 namespace nw {
 namespace {
 
-constexpr uint8_t panel_purple = 2, white = 12;
-
 void paste_rows_from(Program& program, const Buffer& picture) {
   copy_block(picture.bytes.data(), fm_panel::panel_offset, program.screen(), fm_panel::panel_offset,
              fm_panel::panel_units, 4);
 }
 
-void toggle_on_off_highlight(Program& program) {
-  using namespace fm_panel;
-  xor_screen_rect(program.screen(), on_off_x, on_off_y, on_off_w, on_off_h, 3);
+void toggle(Program& program, const layout::Rect& r) {
+  xor_screen_rect(program.screen(), r.x, r.y, r.w, r.h, layout::highlight_xor);
 }
+void toggle_on_off_highlight(Program& program) { toggle(program, layout::fm_switch_highlight); }
+void toggle_test_highlight(Program& program) { toggle(program, layout::fm_test_highlight); }
 
-void toggle_test_highlight(Program& program) {
-  using namespace fm_panel;
-  xor_screen_rect(program.screen(), test_x, test_y, test_w, test_h, 3);
-}
-
-// Left grid values sit at x 43; the right grid's box starts one pixel after its text.
+// Each value box is cleared before its value is drawn (on the right grid the text starts one
+// column left of the box).
 void show_value(Program& program, const FmEditorState& state, int field) {
-  const bool left = field < fm_panel::grid_rows;
-  const int y = fm_panel::value_y(left ? field : field - fm_panel::grid_rows);
-  fill_screen_rect(program.screen(), left ? 43 : 123, y, fm_panel::value_w, fm_panel::value_h, panel_purple);
-  draw_text(program.screen(), fm_field_text(program.song_header(), state, field), left ? 43 : 122, y, white, 1);
+  const int side = field < fm_panel::grid_rows ? 0 : 1;
+  const int row = field - side * fm_panel::grid_rows;
+  const layout::Rect box = layout::fm_value_box(side, row);
+  fill_screen_rect(program.screen(), box.x, box.y, box.w, box.h, layout::field_purple);
+  draw_text(program.screen(), fm_field_text(program.song_header(), state, field),
+            side == 0 ? layout::fm_left_value_x : layout::fm_right_value_x, layout::fm_value_y(row), layout::white, 1);
 }
 
 void show_all_values(Program& program, const FmEditorState& state) {

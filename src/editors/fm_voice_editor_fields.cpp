@@ -9,8 +9,6 @@
 namespace nw {
 namespace {
 
-bool within(int x, int y, int x0, int x1, int y0, int y1) { return x0 <= x && x <= x1 && y0 <= y && y <= y1; }
-
 // A field is `width_mask` wide at `shift` in one record byte; a step rewrites those bits and keeps
 // `kept_bits`. Byte numbers are those of the modulator: the carrier's are six further on, except
 // for the shared connection byte. Feedback shows the whole byte above bit 0, as the panel always
@@ -44,18 +42,15 @@ constexpr std::array<FieldLayout, fm_field_count> layouts = {{
 
 }  // namespace
 
-bool hit_fm_exit(int x, int y) { return within(x, y, 3, 19, 122, 128); }
-bool hit_fm_on_off(int x, int y) { return within(x, y, 40, 120, 122, 128); }
-bool hit_fm_test(int x, int y) { return within(x, y, 141, 157, 122, 128); }
+bool hit_fm_exit(int x, int y) { return layout::fm_exit.hit(x, y); }
+bool hit_fm_on_off(int x, int y) { return layout::fm_switch.hit(x, y); }
+bool hit_fm_test(int x, int y) { return layout::fm_test.hit(x, y); }
 
 int hit_fm_grid_button(int x, int y) {
-  constexpr int up_x[2] = {57, 136};
   for (int grid = 0; grid < 2; ++grid)
     for (int r = 0; r < fm_panel::grid_rows; ++r)
-      for (int c = 0; c < 2; ++c) {
-        const int x0 = up_x[grid] + 12 * c;
-        if (within(x, y, x0, x0 + 9, 132 + 9 * r, 138 + 9 * r)) return 14 * grid + 2 * r + c;
-      }
+      for (int c = 0; c < 2; ++c)
+        if (layout::fm_arrow(grid, r, c).hit(x, y)) return 14 * grid + 2 * r + c;
   return -1;
 }
 

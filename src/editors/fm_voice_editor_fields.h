@@ -2,22 +2,19 @@
 #include <cstdint>
 #include <string>
 
+#include "shell/screen_layout.h"
 #include "song/buffer.h"
 
 namespace nw {
 
-// The FM voice panel: its controls, hit areas and the fields of the grid. Pixel ranges are the
-// pixels inside each button's frame, bounds included.
+// The FM voice panel as the editor uses it; the controls' places are those of the picture
+// (shell/screen_layout.h).
 namespace fm_panel {
-inline constexpr int top_row = 119;                 // the panel covers screen rows 119..199
-inline constexpr uint16_t panel_offset = 119 * 320;  // 38080
-inline constexpr int panel_units = 81 * 320 / 4;     // 6480 four-byte units
-inline constexpr int grid_rows = 7;
+inline constexpr int top_row = layout::fm_panel_top;                         // rows 119..199
+inline constexpr uint16_t panel_offset = static_cast<uint16_t>(top_row * 320);  // 38080
+inline constexpr int panel_units = (200 - top_row) * 320 / 4;                // 6480 four-byte units
+inline constexpr int grid_rows = layout::fm_grid_rows;
 inline constexpr int button_count = 28;  // left grid 2r + c, right grid 14 + 2r + c; c 0 up, 1 down
-inline constexpr int on_off_x = 39, on_off_y = 121, on_off_w = 83, on_off_h = 9;
-inline constexpr int test_x = 140, test_y = 121, test_w = 19, test_h = 9;
-inline constexpr int value_w = 12, value_h = 5;
-inline constexpr int value_y(int row) { return 133 + 9 * row; }
 }  // namespace fm_panel
 
 // The editor's own state for one run.

@@ -80,8 +80,8 @@ struct FmEditorTest : ::testing::Test {
 
   // The text in a field's value box, as the user reads it.
   std::string shown(int field) {
-    const bool left = field < fm_panel::grid_rows;
-    return read_text(machine.frame(), left ? 43 : 122, fm_panel::value_y(left ? field : field - 7), 3, 12);
+    const bool left = field < 7;
+    return read_text(machine.frame(), left ? 43 : 122, 133 + 9 * (left ? field : field - 7), 3, 12);
   }
 
   // Whether every pixel of a rectangle is the sprite sheet's pixel XOR `x`.
