@@ -9,6 +9,7 @@
 #include "platform/audio/audio_engine.h"
 #include "platform/sdl/sdl_audio_device.h"
 #include "platform/sdl/sdl_machine.h"
+#include "cli/command_line.h"
 #include "shell/program.h"
 #include "shell/tracker.h"
 #include "playback/demo_tune.h"
@@ -62,12 +63,15 @@ int main(int argc, char** argv) {
   std::vector<std::string> arguments;
   for (int i = 1; i < argc; ++i)
     if (!nw::parse_sdl_option(argv[i], window_options)) arguments.emplace_back(argv[i]);
-  if (arguments.empty()) return run_window_tracker(window_options, argc > 0 ? argv[0] : "");
-  if (arguments[0] == "--demo") return play_demo();
-  if (arguments[0] == "--version") {
-    std::printf("%s %s\n", nw::program_name, nw::program_version);
-    return 0;
+  const nw::CommandLine command = nw::parse_command_line(arguments);
+  switch (command.kind) {
+    case nw::CommandKind::tracker: return run_window_tracker(window_options, argc > 0 ? argv[0] : "");
+    case nw::CommandKind::demo: return play_demo();
+    case nw::CommandKind::version: std::printf("%s %s\n", nw::program_name, nw::program_version); return 0;
+    case nw::CommandKind::help: std::printf("%s%s", nw::usage_text().c_str(), nw::sdl_options_help); return 0;
+    case nw::CommandKind::invalid:
+      std::fprintf(stderr, "notewright: %s (see notewright --help)\n", command.error.c_str());
+      return 1;
+    default: return nw::run_batch_command(command);
   }
-  std::fprintf(stderr, "usage: notewright [--demo | --version]\n%s", nw::sdl_options_help);
-  return 1;
 }

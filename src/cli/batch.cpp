@@ -1,0 +1,251 @@
+// The batch tools: each loads a song the way the menu's LOAD commands do, on the headless machine,
+// and reports failures with the STATUS line the tracker would show.
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "cli/audio_file.h"
+#include "cli/command_line.h"
+#include "cli/song_dump.h"
+#include "cli/vgm_writer.h"
+#include "files/song_files.h"
+#include "platform/headless/headless_machine.h"
+#include "playback/sequencer_render.h"
+#include "shell/program.h"
+#include "song/song_layout.h"
+
+namespace nw {
+namespace {
+
+constexpr uint64_t render_cap_seconds = 3600;
+
+// The program's texts use code page 437; the degree sign of "N°" is byte 248.
+std::string terminal_text(const std::string& text) {
+  std::string out;
+  for (unsigned char c : text) {
+    if (c == 248)
+      out += "\xC2\xB0";
+    else
+      out.push_back(static_cast<char>(c));
+  }
+  return out;
+}
+
+int fail(const std::string& message) {
+  std::fprintf(stderr, "notewright: %s\n", terminal_text(message).c_str());
+  return 1;
+}
+
+// Loads SONG into a fresh program; a warning (a module cut short) is passed on, a failure ends it.
+bool load_for_batch(Program& program, const std::string& name) {
+  if (!std::filesystem::exists(name)) {
+    // Opening a missing file would create it, as the old file layer did; a batch tool must not.
+    program.song.status_message = "K-DOS: ERROR N\xF8 53 FOUND!";
+    return false;
+  }
+  if (!load_song_file(program, name)) return false;
+  if (!program.song.status_message.empty())
+    std::fprintf(stderr, "notewright: %s\n", terminal_text(program.song.status_message).c_str());
+  program.song.status_message.clear();
+  return true;
+}
+
+bool write_bytes(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) {
+  const std::string partial = path + ".partial";
+  {
+    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!out) {
+      error = "cannot write " + path;
+      std::filesystem::remove(partial);
+      return false;
+    }
+  }
+  std::error_code ec;
+  std::filesystem::rename(partial, path, ec);
+  if (ec) {
+    error = "cannot write " + path + ": " + ec.message();
+    std::filesystem::remove(partial);
+    return false;
+  }
+  return true;
+}
+
+// A progress line on a terminal for renders that take more than a second.
+class Progress {
+ public:
+  Progress(uint64_t expected_frames, uint32_t rate) : expected_(expected_frames), rate_(rate) {}
+  void advance(uint64_t frames) {
+    done_ += frames;
+    if (!terminal_) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - start_ < std::chrono::seconds(1) || now - shown_ < std::chrono::milliseconds(200)) return;
+    shown_ = now;
+    std::fprintf(stderr, "\rrendering: %llu s of audio", static_cast<unsigned long long>(done_ / rate_));
+    if (expected_ != 0) std::fprintf(stderr, " (%llu %%)", static_cast<unsigned long long>(100 * done_ / expected_));
+    std::fflush(stderr);
+    shown_any_ = true;
+  }
+  ~Progress() {
+    if (shown_any_) std::fprintf(stderr, "\n");
+  }
+
+ private:
+  uint64_t expected_;
+  uint32_t rate_;
+  uint64_t done_ = 0;
+  bool terminal_ = ::isatty(2) != 0;
+  bool shown_any_ = false;
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now(), shown_ = start_;
+};
+
+bool is_vgm(const std::string& path) {
+  std::string ext = std::filesystem::path(path).extension().string();
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ext == ".vgm";
+}
+
+VgmSong vgm_from_log(const std::vector<PortEvent>& log, const RenderedSong& song, const PlayRequest& request,
+                     const std::string& title) {
+  VgmSong vgm;
+  vgm.title = title;
+  vgm.dual_chip = fm_uses_two_chips(request.channels, request.stereo);
+  vgm.total_samples = song.song_frames;
+  for (const PortEvent& e : log) {
+    if (e.op != PortOp::opl_write || e.sample > song.song_frames) continue;
+    if (e.sample == song.song_frames && !e.in_tick) continue;  // the stop after the song's end
+    if (e.chip != OplChip::right) vgm.writes.push_back(VgmWrite{e.sample, 0, static_cast<uint8_t>(e.reg), e.value});
+    if (vgm.dual_chip && e.chip != OplChip::left)
+      vgm.writes.push_back(VgmWrite{e.sample, 1, static_cast<uint8_t>(e.reg), e.value});
+  }
+  // A song that starts over loops back to where its repeat begins: the position it goes to, as it
+  // was first played. The render ends just before the repeat's first row (or, with a divisor so
+  // small that ticks share frames, just after it).
+  const PlayProgress& p = song.progress;
+  const uint8_t target = p.loops > 0 ? p.first_loop_position : p.pattern_position;
+  if (song.reached_song_end && (p.loops > 0 || p.loop_pending) &&
+      p.position_first_tick[target] != PlayProgress::never_played)
+    vgm.loop_sample = tick_frame(p.position_first_tick[target], request.tick_divisor, vgm_sample_rate);
+  return vgm;
+}
+
+int render(const CommandLine& c) {
+  const bool vgm = is_vgm(c.output);
+  if (!vgm && audio_format_for(c.output) == AudioFormat::unknown)
+    return fail("unknown output format (use .wav, .flac, .ogg or .vgm): " + c.output);
+  const uint32_t rate = vgm ? vgm_sample_rate : c.rate;
+  HeadlessMachine machine(rate);
+  Program program(machine.machine());
+  if (!load_for_batch(program, c.input)) return fail(program.song.status_message);
+  SongState& s = program.song;
+
+  PlayRequest request = play_request_for(s);
+  RenderLimits limits;
+  limits.max_frames = render_cap_seconds * rate;
+  limits.tail_frames = rate;  // one second for the last notes to release
+  if (c.loops) limits.song_ends = *c.loops;
+  if (c.pattern) {
+    // As the PATTERN button plays it: the FM player whatever the device, until it leaves.
+    request.player = PlayerKind::fm;
+    request.start_position = *c.pattern;
+    limits.leave_position = *c.pattern;
+  }
+  if (c.seconds) {
+    limits.max_frames = static_cast<uint64_t>(std::llround(*c.seconds * rate));
+    limits.stop_at_song_end = false;
+    limits.leave_position = -1;
+    limits.tail_frames = 0;
+  }
+  if (vgm && request.player == PlayerKind::speaker)
+    return fail("a speaker song has no FM register log; render it to .wav, .flac or .ogg, or use --pattern");
+
+  AudioEngine& engine = machine.engine();
+  engine.set_recording(vgm);
+  Progress progress(c.seconds ? limits.max_frames : 0, rate);
+  const RenderedSong song = render_song(
+      engine,
+      [&](int16_t* out, size_t frames) {
+        engine.render(out, frames);
+        progress.advance(frames);
+      },
+      rate, program.sequencer, program.pattern_store(), program.song_header(), request, limits);
+  if (!c.seconds && !song.reached_song_end)
+    std::fprintf(stderr, "notewright: the song did not end within one hour of audio; stopped there\n");
+
+  std::string error;
+  if (vgm) {
+    const VgmSong log = vgm_from_log(engine.take_recording(), song, request,
+                                     read_name_field(program.song_header(), song_name_offset));
+    if (!write_bytes(c.output, build_vgm(log), error)) return fail(error);
+    return 0;
+  }
+  error = write_audio_file(c.output, song.samples, rate);
+  return error.empty() ? 0 : fail(error);
+}
+
+// What a module cannot hold of the song, said before converting.
+std::string module_losses(Program& program) {
+  const SongState& s = program.song;
+  int effects = 0, voices = 0;
+  for (int p = 0; p < s.pattern_count; ++p)
+    for (int r = 0; r < rows_per_pattern; ++r)
+      for (int t = 0; t < s.tracks; ++t) {
+        const uint16_t at = cell_offset(s.tracks, p, r, t);
+        if ((program.pattern_store().at(static_cast<uint16_t>(at + 2)) & 15) != 0 ||
+            program.pattern_store().at(static_cast<uint16_t>(at + 3)) != 0)
+          ++effects;
+      }
+  for (int k = 1; k <= instrument_count; ++k)
+    if (program.song_header().at(instrument_record_offset(k)) == fm_voice_type) ++voices;
+  std::string lost;
+  auto add = [&](const std::string& what) { lost += (lost.empty() ? "" : ", ") + what; };
+  if (effects) add(std::to_string(effects) + " cells' effects");
+  if (voices) add(std::to_string(voices) + " FM voices");
+  if (s.timer_divisor != default_timer_divisor) add("the speed");
+  if (s.active_device != 2) add("the device (a module loads as an AdLib song)");
+  return lost;
+}
+
+int convert(const CommandLine& c) {
+  HeadlessMachine machine;
+  Program program(machine.machine());
+  if (!load_for_batch(program, c.input)) return fail(program.song.status_message);
+  std::string ext = std::filesystem::path(c.output).extension().string();
+  for (char& ch : ext) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  SongFileKind kind = SongFileKind::unknown;
+  if (ext == ".NWT") kind = SongFileKind::nwt;
+  if (ext == ".MOD") kind = SongFileKind::mod;
+  if (kind == SongFileKind::unknown) return fail("unknown song format (use .nwt or .mod): " + c.output);
+  if (kind == SongFileKind::mod) {
+    const std::string lost = module_losses(program);
+    if (!lost.empty()) std::fprintf(stderr, "notewright: a module keeps only notes and instruments; lost: %s\n", lost.c_str());
+  }
+  if (!save_song_file(program, c.output, kind)) return fail(program.song.status_message);
+  return 0;
+}
+
+int dump(const CommandLine& c) {
+  HeadlessMachine machine;
+  Program program(machine.machine());
+  if (!load_for_batch(program, c.input)) return fail(program.song.status_message);
+  const std::string text = dump_song(program);
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  return 0;
+}
+
+}  // namespace
+
+int run_batch_command(const CommandLine& command) {
+  switch (command.kind) {
+    case CommandKind::render: return render(command);
+    case CommandKind::convert: return convert(command);
+    case CommandKind::dump: return dump(command);
+    default: return fail("not a batch command");
+  }
+}
+
+}  // namespace nw

@@ -1,0 +1,259 @@
+// The batch tools as a user meets them: the built executable run with its options, its output
+// files read back with libsndfile and the VGM reader.
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "files/nwt_format.h"
+#include "files/song_files.h"
+#include "files/files_fixture.h"
+#include "platform/audio/audio_measure.h"
+#include "playback/note_tables.h"
+#include "playback/sequencer_render.h"
+#include "song/song_layout.h"
+#include "support/vgm_reader.h"
+
+namespace nw::test {
+namespace {
+
+struct ToolRun {
+  int status = 0;
+  std::string out, err;
+};
+
+struct Audio {
+  int rate = 0, channels = 0;
+  std::vector<int16_t> samples;  // interleaved
+  size_t frames() const { return channels ? samples.size() / channels : 0; }
+};
+
+Audio read_audio(const std::filesystem::path& file) {
+  Audio a;
+  SF_INFO info{};
+  SNDFILE* f = sf_open(file.c_str(), SFM_READ, &info);
+  if (f == nullptr) return a;
+  a.rate = info.samplerate;
+  a.channels = info.channels;
+  a.samples.resize(static_cast<size_t>(info.frames * info.channels));
+  sf_readf_short(f, a.samples.data(), info.frames);
+  sf_close(f);
+  return a;
+}
+
+std::string slurp(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The song the tests render: 4 tracks on the AdLib, instrument 1 the default FM voice. Position 0
+// holds A-4 on track 0 for 16 rows, then silence to the end of the pattern with an arpeggio note
+// at row 32; position 1 plays C-5 and jumps back to position 0 at row 8 (C00), which ends a pass.
+struct BatchTools : nw::testing::FilesFixture {
+  static constexpr uint16_t divisor = 0x428F;
+
+  ToolRun run(const std::string& arguments) {
+    const std::string command = std::string(NW_BINARY_DIR) + "/notewright " + arguments + " >" +
+                                (dir / "out.txt").string() + " 2>" + (dir / "err.txt").string();
+    ToolRun r;
+    const int raw = std::system(command.c_str());
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = slurp(dir / "out.txt");
+    r.err = slurp(dir / "err.txt");
+    return r;
+  }
+
+  void put(int tracks, int pattern, int row, int track, uint8_t note, uint8_t instrument, uint8_t effect = 0,
+           uint8_t parameter = 0) {
+    const uint16_t at = cell_offset(tracks, pattern, row, track);
+    program.pattern_store().at(at) = note;
+    program.pattern_store().at(static_cast<uint16_t>(at + 1)) = instrument;
+    program.pattern_store().at(static_cast<uint16_t>(at + 2)) = effect;
+    program.pattern_store().at(static_cast<uint16_t>(at + 3)) = parameter;
+  }
+
+  void default_voice(int k) {
+    const uint8_t voice[13] = {2, 0x01, 0x10, 0xF0, 0x77, 0x00, 0x00, 0x01, 0x00, 0xF0, 0x77, 0x00, 0x00};
+    for (int i = 0; i < 13; ++i) program.song_header().at(static_cast<uint16_t>(instrument_record_offset(k) + i)) = voice[i];
+  }
+
+  std::string make_song(int device, int voices, int device_choice, const std::string& file) {
+    SongState& s = program.song;
+    s.device_choice = device_choice;
+    s.voices = voices;
+    start_song(s, device);
+    write_name_field(program.song_header(), song_name_offset, "BATCH TUNE");
+    write_name_field(program.song_header(), instrument_name_offset(1), "PIANO");
+    default_voice(1);
+    const std::string path = (dir / file).string();
+    EXPECT_TRUE(save_song(program, path)) << program.song.status_message;
+    return path;
+  }
+
+  std::string make_fm_song() {
+    program.song.song_length = 2;
+    program.song.pattern_count = 2;
+    set_order_entry(program.song_header(), 1, 1);
+    put(4, 0, 0, 0, 0x4A, 1);                 // A-4, held
+    put(4, 0, 16, 0, 0, 0, 0xF, 0x02);        // F02: key off
+    put(4, 0, 32, 1, 0x41, 1, 0x0, 0x20);     // C-4 with an arpeggio
+    put(4, 0, 33, 1, 0, 0, 0xF, 0x02);
+    put(4, 1, 0, 2, 0x51, 1);                 // C-5
+    put(4, 1, 8, 3, 0, 0, 0xC, 0x00);         // back to position 0: the end of a pass
+    return make_song(2, 4, 1, "tune.nwt");
+  }
+
+  static uint64_t frame_of_tick(uint64_t tick, uint32_t rate) { return tick_frame(tick, divisor, rate); }
+};
+
+TEST_F(BatchTools, RenderPlaysOnceThroughWithItsPitchAndSilences) {
+  const std::string song = make_fm_song();
+  const auto wav = dir / "tune.wav";
+  const ToolRun r = run("--render " + song + " -o " + wav.string());
+  ASSERT_EQ(r.status, 0) << r.err;
+  const Audio a = read_audio(wav);
+  ASSERT_EQ(a.rate, 48000);
+  ASSERT_EQ(a.channels, 2);
+  // 64 rows of position 0 and 9 rows of position 1, four ticks a row, then one second.
+  EXPECT_EQ(a.frames(), frame_of_tick(73 * 4, 48000) + 48000);
+  // The held A-4 (block 4, F-number 0x241) during rows 2..14.
+  const std::vector<double> left = side(a.samples, 0);
+  const size_t from = frame_of_tick(2 * 4, 48000), to = frame_of_tick(14 * 4, 48000);
+  const std::vector<double> held(left.begin() + static_cast<long>(from), left.begin() + static_cast<long>(to));
+  EXPECT_NEAR(pitch_hz(held, 48000, 200, 1000), 49716.0 * 0x241 / 65536.0, 49716.0 * 0x241 / 65536.0 * 0.005);
+  // Rows 20..30 are silent once the release has died away.
+  const std::vector<double> quiet(left.begin() + static_cast<long>(frame_of_tick(24 * 4, 48000)),
+                                  left.begin() + static_cast<long>(frame_of_tick(30 * 4, 48000)));
+  EXPECT_LT(peak(quiet), 40.0);
+  EXPECT_GT(peak(held), 2000.0);
+}
+
+TEST_F(BatchTools, LoopsAndSecondsSetTheLength) {
+  const std::string song = make_fm_song();
+  ASSERT_EQ(run("--render " + song + " -o " + (dir / "two.wav").string() + " --loops 2").status, 0);
+  // The second pass starts at position 0 again: 64 + 9 rows each time.
+  EXPECT_EQ(read_audio(dir / "two.wav").frames(), frame_of_tick(2 * 73 * 4, 48000) + 48000);
+  ASSERT_EQ(run("--render " + song + " -o " + (dir / "three.flac").string() + " --seconds 3 --rate 22050").status, 0);
+  const Audio flac = read_audio(dir / "three.flac");
+  EXPECT_EQ(flac.rate, 22050);
+  EXPECT_EQ(flac.frames(), 3u * 22050u);
+  ASSERT_EQ(run("--render " + song + " -o " + (dir / "pat.wav").string() + " --pattern 1").status, 0);
+  // Position 1 alone: the C00 at row 8 leaves it.
+  const Audio pattern = read_audio(dir / "pat.wav");
+  EXPECT_GT(pattern.frames(), 48000u);
+  EXPECT_LT(pattern.frames(), frame_of_tick(10 * 4, 48000) + 48000);
+}
+
+TEST_F(BatchTools, SbProSongIsHeardLeftAndRightApart) {
+  put(18, 0, 0, 0, 0x4A, 1);  // track 0: left chip only
+  const std::string song = make_song(3, 9, 2, "sbp.nwt");
+  ASSERT_EQ(program.song.tracks, 18);
+  ASSERT_EQ(run("--render " + song + " -o " + (dir / "sbp.wav").string()).status, 0);
+  const Audio a = read_audio(dir / "sbp.wav");
+  const size_t to = frame_of_tick(40, 48000);
+  const std::vector<double> left = side(a.samples, 0), right = side(a.samples, 1);
+  EXPECT_GT(peak(std::vector<double>(left.begin(), left.begin() + static_cast<long>(to))), 2000.0);
+  EXPECT_LT(peak(std::vector<double>(right.begin(), right.begin() + static_cast<long>(to))), 40.0);
+}
+
+TEST_F(BatchTools, SpeakerSongSoundsAtItsPitch) {
+  put(1, 0, 0, 0, 0x4A, 0);  // A-4 on the speaker: divisor 0x0A98
+  const std::string song = make_song(1, 1, 0, "spk.nwt");
+  ASSERT_EQ(run("--render " + song + " -o " + (dir / "spk.wav").string()).status, 0);
+  const Audio a = read_audio(dir / "spk.wav");
+  const std::vector<double> left = side(a.samples, 0);
+  const std::vector<double> tone(left.begin() + 2000, left.begin() + 40000);
+  EXPECT_NEAR(pitch_hz(tone, 48000, 200, 1000), 1193182.0 / 0x0A98, 1193182.0 / 0x0A98 * 0.005);
+  EXPECT_NE(run("--render " + song + " -o " + (dir / "spk.vgm").string()).status, 0);  // no FM log
+}
+
+TEST_F(BatchTools, VgmHoldsTheSameWritesAtTheSameTimesAsTheEngine) {
+  const std::string song = make_fm_song();
+  const auto vgm_path = dir / "tune.vgm";
+  ASSERT_EQ(run("--render " + song + " -o " + vgm_path.string()).status, 0);
+  std::ifstream in(vgm_path, std::ios::binary);
+  const VgmContents vgm = read_vgm(std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}));
+  ASSERT_TRUE(vgm.valid);
+  EXPECT_EQ(vgm.title, "BATCH TUNE");
+  EXPECT_EQ(vgm.ym3812_clock, 3579545u);
+  // The same song played by the engine at the VGM's rate, with the recording tap on.
+  AudioEngine engine(44100);
+  engine.set_recording(true);
+  const RenderedSong played = render_song(engine, program.sequencer, program.pattern_store(), program.song_header(),
+                                          play_request_for(program.song), RenderLimits{3600u * 44100u, true, 0});
+  std::vector<VgmWrite> expected;
+  for (const PortEvent& e : engine.take_recording())
+    if (e.op == PortOp::opl_write && (e.in_tick || e.sample < played.song_frames) && e.sample <= played.song_frames)
+      expected.push_back(VgmWrite{e.sample, 0, static_cast<uint8_t>(e.reg), e.value});
+  ASSERT_EQ(vgm.writes.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    ASSERT_EQ(vgm.writes[i].sample, expected[i].sample) << i;
+    ASSERT_EQ(vgm.writes[i].reg, expected[i].reg) << i;
+    ASSERT_EQ(vgm.writes[i].value, expected[i].value) << i;
+  }
+  EXPECT_EQ(vgm.samples_counted, played.song_frames);
+  EXPECT_EQ(vgm.loop_sample, 0);  // the C00 goes back to position 0, which began the song
+}
+
+TEST_F(BatchTools, ConvertRoundTripKeepsWhatAModuleHolds) {
+  put(4, 0, 0, 0, 0x25, 3);
+  put(4, 0, 5, 3, 0x4C, 17);
+  put(4, 0, 63, 2, 0x01, 31);
+  const std::string song = make_song(2, 4, 1, "round.nwt");
+  const auto mod = dir / "round.mod", back = dir / "back.nwt";
+  const ToolRun to_mod = run("--convert " + song + " -o " + mod.string());
+  ASSERT_EQ(to_mod.status, 0) << to_mod.err;
+  EXPECT_NE(to_mod.err.find("FM voices"), std::string::npos) << to_mod.err;  // said what is lost
+  ASSERT_EQ(run("--convert " + mod.string() + " -o " + back.string()).status, 0);
+  const ToolRun original = run("--dump " + song), converted = run("--dump " + back.string());
+  ASSERT_EQ(original.status, 0);
+  // The notes, instruments and names survive; the FM voice does not.
+  auto rows = [](const std::string& dump) { return dump.substr(dump.find("PATTERN 000")); };
+  EXPECT_EQ(rows(converted.out), rows(original.out));
+  EXPECT_NE(converted.out.find("INSTRUMENT 01 \"PIANO\"\n"), std::string::npos);
+}
+
+TEST_F(BatchTools, DumpMatchesItsGoldenText) {
+  put(2, 0, 0, 0, 0x42, 0x1F, 0xF, 0x02);
+  put(2, 0, 1, 1, 0x4A, 1, 0x0, 0x37);
+  const std::string song = make_song(2, 2, 1, "golden.nwt");
+  const ToolRun r = run("--dump " + song);
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::filesystem::path golden = std::filesystem::path(NW_SOURCE_DIR) / "tests/cli/golden/dump.txt";
+  // Regenerate with: NW_UPDATE_GOLDEN=1 build/notewright_tests --gtest_filter=BatchTools.Dump*
+  if (!std::filesystem::exists(golden) || std::getenv("NW_UPDATE_GOLDEN") != nullptr) {
+    std::filesystem::create_directories(golden.parent_path());
+    std::ofstream(golden) << r.out;
+    FAIL() << "golden file written: " << golden;
+  }
+  if (slurp(golden) != r.out) {
+    std::ofstream(golden.string() + "-actual") << r.out;
+    FAIL() << "dump differs from " << golden << " (see -actual beside it)";
+  }
+}
+
+TEST_F(BatchTools, ErrorsSayTheStatusLineAndExitOne) {
+  const ToolRun missing = run("--dump " + (dir / "none.nwt").string());
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_NE(missing.err.find("K-DOS: ERROR N\xC2\xB0 53 FOUND!"), std::string::npos) << missing.err;
+  EXPECT_FALSE(std::filesystem::exists(dir / "none.nwt"));
+  nw::testing::write_bytes(dir / "junk.nwt", nw::testing::text_bytes("hello"));
+  const ToolRun junk = run("--render " + (dir / "junk.nwt").string() + " -o " + (dir / "j.wav").string());
+  EXPECT_EQ(junk.status, 1);
+  EXPECT_FALSE(junk.err.empty());
+  const std::string song = make_fm_song();
+  const ToolRun unwritable = run("--render " + song + " -o " + (dir / "no/such/folder/x.wav").string());
+  EXPECT_EQ(unwritable.status, 1);
+  EXPECT_NE(unwritable.err.find("cannot write"), std::string::npos) << unwritable.err;
+  EXPECT_EQ(run("--render " + song).status, 1);  // no -o
+  const ToolRun version = run("--version");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out.rfind("NOTEWRIGHT ", 0), 0u);
+}
+
+}  // namespace
+}  // namespace nw::test
