@@ -5,6 +5,7 @@
 #include "platform/machine.h"
 #include "playback/play_screens.h"
 #include "screen/input.h"
+#include "shell/file_commands.h"
 #include "shell/help_screen.h"
 #include "shell/main_screen.h"
 #include "shell/panel.h"
@@ -36,6 +37,12 @@ std::array<MenuCommand, menu_slot_count> build_commands() {
   slots[slot_quit] = {always, quit};
   slots[slot_edit] = {can_edit_pattern, edit_pattern};
   slots[slot_instrument] = {fm_voice_editor_available, edit_current_fm_voice};
+  slots[slot_load_nwt] = {file_command_needs_no_song, load_nwt_command};
+  slots[slot_save_nwt] = {file_command_needs_song, save_nwt_command};
+  slots[slot_load_track] = {file_command_needs_song, load_track_command};
+  slots[slot_save_track] = {file_command_needs_song, save_track_command};
+  slots[slot_load_mod] = {file_command_needs_no_song, load_mod_command};
+  slots[slot_save_mod] = {file_command_needs_song, save_mod_command};
   return slots;
 }
 

@@ -1,0 +1,85 @@
+#include "shell/file_commands.h"
+
+#include <string>
+
+#include "files/file_dialog.h"
+#include "files/mod_format.h"
+#include "files/nwt_format.h"
+#include "files/trk_format.h"
+#include "shell/main_screen.h"
+#include "shell/panel.h"
+#include "shell/program.h"
+
+namespace nw {
+namespace {
+
+constexpr int adlib_device = 2, adlib_choice = 1, module_voices = 4;
+
+// The name the next FILES BOX offers: the chosen one without its dot and extension.
+void remember_song_file(Program& program, const std::string& name) {
+  program.song_file_base = name.size() >= 4 ? name.substr(0, name.size() - 4) : std::string();
+}
+
+}  // namespace
+
+bool file_command_needs_no_song(const Program& program) { return !song_open(program.song); }
+bool file_command_needs_song(const Program& program) { return song_open(program.song); }
+
+void load_nwt_command(Program& program) {
+  const std::string name = file_dialog(program, "*.NWT");
+  if (name.empty()) return;
+  remember_song_file(program, name);
+  // A file that did not load leaves the program without a song and the panel as it was; the
+  // reason waits on the STATUS line.
+  if (!load_song(program, name)) return;
+  SongState& s = program.song;
+  follow_order(s, program.song_header());
+  refresh_panel(program);
+  // Devices 4 and 5 have no button of their own: their highlight falls on the logo.
+  if (s.active_device >= 1 && s.active_device <= 5) toggle_device_highlight(program, s.active_device);
+  s.marked_track = 0;
+}
+
+void save_nwt_command(Program& program) {
+  const std::string name = file_dialog(program, "*.NWT");
+  if (name.empty()) return;
+  remember_song_file(program, name);
+  save_song(program, name);
+}
+
+void load_track_command(Program& program) {
+  const std::string name = file_dialog(program, "*.TRK");
+  if (!name.empty()) load_track(program, name);
+}
+
+void save_track_command(Program& program) {
+  const std::string name = file_dialog(program, "*.TRK");
+  if (!name.empty()) save_track(program, name);
+}
+
+void load_mod_command(Program& program) {
+  SongState& s = program.song;
+  const std::string name = file_dialog(program, "*.MOD");
+  if (!name.empty()) {
+    remember_song_file(program, name);
+    // Only a module that loaded makes an AdLib song: one that did not leaves the program without
+    // a song, with the reason on the STATUS line.
+    if (load_module(program, name)) {
+      follow_order(s, program.song_header());
+      s.device_choice = adlib_choice;
+      s.voices = module_voices;
+      s.active_device = adlib_device;
+      toggle_device_highlight(program, adlib_device);
+    }
+  }
+  // The NAME field showed the instrument names as they loaded; the panel shows the song again.
+  refresh_panel(program);
+  s.marked_track = 0;
+}
+
+void save_mod_command(Program& program) {
+  const std::string name = file_dialog(program, "*.MOD");
+  if (!name.empty()) save_module(program, name);
+}
+
+}  // namespace nw
