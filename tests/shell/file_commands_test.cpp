@@ -265,7 +265,7 @@ TEST_F(FileCommandsTest, SaveTrackAndLoadItIntoAnotherPatternsMarkedTrack) {
   for (int row = 0; row < 64; ++row)
     for (int b = 0; b < 4; ++b) {
       const uint16_t to = static_cast<uint16_t>(cell_offset(3, 1, row, 2) + b);
-      EXPECT_EQ(program.pattern_store().at(to), row * 4 + b + 1) << row;
+      EXPECT_EQ(program.pattern_store().at(to), static_cast<uint8_t>(row * 4 + b + 1)) << row;
     }
   // Only that track changed, and the song's file name is still the song's.
   Bytes expected = before;
