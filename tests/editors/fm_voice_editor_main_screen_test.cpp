@@ -1,71 +1,61 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
-#include <filesystem>
+#include <ostream>
 #include <string>
-#include <vector>
 
-#include "platform/headless/headless_machine.h"
-#include "shell/main_screen.h"
-#include "shell/program.h"
-#include "shell/startup.h"
+#include "shell/menu_commands.h"
 #include "song/song_layout.h"
 #include "support/screen_reader.h"
+#include "support/tracker_fixture.h"
 
 namespace nw::test {
 namespace {
 
-// The tracker as a user starts it: start-up with the built pictures, then the main loop until
-// the script has run out.
-struct FmVoiceFromMainScreen : ::testing::Test {
-  HeadlessMachine machine;
-  Program program{machine.machine()};
+constexpr int instrument_up_arrow = 10;
 
-  void SetUp() override {
-    program.picture_file = std::filesystem::path(NW_BINARY_DIR) / "notewright.pic";
-    ASSERT_TRUE(run_startup(program).ok);
+// The voice editor reached as a user reaches it: a song opened with a device button, INSTRUM
+// stepped on the panel, then INSTRUMEN in the menu.
+struct FmVoiceFromMainScreen : TrackerFixture {
+  void open_instrument(int device_button_row, int instrument) {
+    click_device(device_button_row);
+    for (int i = 0; i < instrument; ++i) click_arrow(instrument_up_arrow);
+    click_menu(slot_instrument);
   }
 
-  void run_tracker() {
-    // The pointer rests on the logo at the end, away from the rows the editor covers.
-    machine.move(200, 70);
-    try {
-      run_main_loop(program);
-    } catch (const ProgramEnd&) {
-    }
-  }
-
-  void start_song(int device_row) { machine.click(112, 4 + 11 * device_row); }
-  void instrument_up(int times) {
-    for (int i = 0; i < times; ++i) machine.click(91, 60);
-  }
-  void instrumen() { machine.click(180, 15); }
-
-  // Rows 119..199 of the screen against the same rows of a picture.
+  // Rows 119..199 of the screen against the same rows of a picture, but for the bottom-right
+  // pixel, where the fixture leaves the pointer.
   bool lower_rows_are(const Buffer& picture) {
-    return std::equal(machine.frame() + 119 * 320, machine.frame() + 64000, picture.bytes.begin() + 119 * 320);
+    for (int offset = 119 * 320; offset < 64000 - 1; ++offset)
+      if (machine.frame()[offset] != picture.bytes[offset]) return false;
+    return true;
   }
-  std::string shown(int side, int row) {
-    return read_text(machine.frame(), side == 0 ? 43 : 122, 133 + 9 * row, 3, 12);
+  bool menu_button_plain(int slot) {
+    const int x0 = main_screen::menu_x(slot % 5), y0 = main_screen::menu_y(slot / 5);
+    for (int y = y0; y < y0 + 9; ++y)
+      for (int x = x0; x < x0 + 38; ++x)
+        if (machine.pixel(x, y) != program.main_screen_picture().at(static_cast<uint16_t>(320 * y + x))) return false;
+    return true;
   }
-  uint8_t record_byte(int k, int i) { return program.song_header().at(static_cast<uint16_t>(instrument_record_offset(k) + i)); }
+  std::string shown(int side, int row) { return read_text(machine.frame(), side == 0 ? 43 : 122, 133 + 9 * row, 3, 12); }
+  uint8_t record_byte(int k, int i) {
+    return program.song_header().at(static_cast<uint16_t>(instrument_record_offset(k) + i));
+  }
 };
 
-TEST_F(FmVoiceFromMainScreen, AnAdlibInstrumentOpensOnThePanelAndSwitchesOn) {
-  start_song(1);       // ADL
-  instrument_up(2);
-  instrumen();
-  run_tracker();
+TEST_F(FmVoiceFromMainScreen, AnAdlibInstrumentOpensOnThePanelSwitchesOnAndExitRestores) {
+  open_instrument(1, 2);  // ADL, instrument 2
+  run();
   EXPECT_EQ(program.song.current_instrument, 2);
   // The panel as the picture has it: no highlight, no value.
   EXPECT_TRUE(lower_rows_are(program.sprite_sheet_picture()));
   EXPECT_FALSE(lower_rows_are(program.main_screen_picture()));
+  for (int i = 0; i < 13; ++i) EXPECT_EQ(record_byte(2, i), 0) << "byte " << i;
 
-  // The script ran out inside the editor; the tracker starts again at the main loop.
-  instrumen();
+  // The script ran out inside the editor; the next run goes on in the main loop, so INSTRUMEN again.
+  click_menu(slot_instrument);
   machine.click(80, 125);  // ADLIB FM SYNTHETISER
-  run_tracker();
+  run();
   EXPECT_EQ(record_byte(2, 0), 2);
   const uint8_t defaults[12] = {0x01, 0x10, 0xF0, 0x77, 0x00, 0x00, 0x01, 0x00, 0xF0, 0x77, 0x00, 0x00};
   for (int i = 0; i < 12; ++i) EXPECT_EQ(record_byte(2, 1 + i), defaults[i]) << "byte " << 1 + i;
@@ -82,41 +72,48 @@ TEST_F(FmVoiceFromMainScreen, AnAdlibInstrumentOpensOnThePanelAndSwitchesOn) {
       ASSERT_EQ(machine.pixel(x, y), program.sprite_sheet_picture().at(static_cast<uint16_t>(320 * y + x)) ^ 3)
           << x << "," << y;
 
-  instrumen();
+  click_menu(slot_instrument);
   machine.click(11, 125);  // EXIT
-  run_tracker();
+  run();
   EXPECT_TRUE(lower_rows_are(program.main_screen_picture()));
   EXPECT_EQ(program.song.current_instrument, 2);
+  EXPECT_EQ(record_byte(2, 0), 2);
 }
 
-TEST_F(FmVoiceFromMainScreen, InstrumenOnlyFlashesForASpeakerSongOrTheSongName) {
-  struct Case {
-    int device_row;
-    int instrument_steps;
-  };
-  for (const Case c : {Case{0, 1}, Case{1, 0}, Case{2, 0}}) {
-    HeadlessMachine m;
-    Program p{m.machine()};
-    p.picture_file = std::filesystem::path(NW_BINARY_DIR) / "notewright.pic";
-    ASSERT_TRUE(run_startup(p).ok);
-    m.click(112, 4 + 11 * c.device_row);
-    for (int i = 0; i < c.instrument_steps; ++i) m.click(91, 60);
-    m.click(180, 15);    // INSTRUMEN
-    m.click(80, 125);    // where the switch would be: on the main screen, nothing
-    m.move(200, 70);
-    try {
-      run_main_loop(p);
-    } catch (const ProgramEnd&) {
-    }
-    EXPECT_TRUE(std::equal(m.frame() + 119 * 320, m.frame() + 64000, p.main_screen_picture().bytes.begin() + 119 * 320))
-        << "device row " << c.device_row;
-    // The menu button is not left lit.
-    for (int y = 11; y < 20; ++y)
-      for (int x = 161; x < 199; ++x)
-        ASSERT_EQ(m.pixel(x, y), p.main_screen_picture().at(static_cast<uint16_t>(320 * y + x))) << x << "," << y;
-    EXPECT_EQ(p.song_header().at(instrument_record_offset(1)), 0);
-  }
+TEST_F(FmVoiceFromMainScreen, AnSbProInstrumentEditedAndLeftInOneGo) {
+  open_instrument(2, 64);  // SBP, the last instrument
+  machine.click(80, 125);  // on
+  machine.click(61, 180);  // TOTAL LEV up
+  machine.click(11, 125);  // EXIT
+  run();
+  EXPECT_EQ(record_byte(64, 0), 2);
+  EXPECT_EQ(record_byte(64, 2), 0x11);
+  EXPECT_TRUE(lower_rows_are(program.main_screen_picture()));
+  EXPECT_TRUE(menu_button_plain(slot_instrument));
+  EXPECT_EQ(program.song.current_instrument, 64);
 }
+
+// A song for the speaker, or instrument 0 (the song name) with an FM song: the button only flashes.
+struct Refusal {
+  int device_button_row;
+  int instrument;
+};
+void PrintTo(const Refusal& r, std::ostream* os) {
+  *os << "device button " << r.device_button_row << ", instrument " << r.instrument;
+}
+struct InstrumenRefused : FmVoiceFromMainScreen, ::testing::WithParamInterface<Refusal> {};
+
+TEST_P(InstrumenRefused, OnlyFlashes) {
+  open_instrument(GetParam().device_button_row, GetParam().instrument);
+  machine.click(80, 125);  // where the switch would be: on the main screen, nothing
+  run();
+  EXPECT_TRUE(lower_rows_are(program.main_screen_picture()));
+  EXPECT_TRUE(menu_button_plain(slot_instrument));
+  for (int k = 1; k <= 2; ++k) EXPECT_EQ(record_byte(k, 0), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(FmVoiceFromMainScreen, InstrumenRefused,
+                         ::testing::Values(Refusal{0, 1}, Refusal{1, 0}, Refusal{2, 0}));
 
 }  // namespace
 }  // namespace nw::test
