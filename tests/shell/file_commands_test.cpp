@@ -8,7 +8,6 @@
 
 #include "files/file_dialog.h"
 #include "files/file_dialog_fixture.h"
-#include "playback/note_tables.h"
 #include "shell/error_report.h"
 #include "shell/main_screen.h"
 #include "shell/menu_commands.h"
@@ -16,46 +15,19 @@
 #include "shell/program.h"
 #include "song/song_layout.h"
 #include "support/screen_reader.h"
+#include "module_maker.h"
 
 namespace nw {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
+using test::make_module;
 
 // Places inside the FILES BOX (see the dialog's own tests).
 constexpr int row_x = 198;
 constexpr int row_y(int i) { return 72 + 6 * i; }
 constexpr int name_field_x = 152, name_field_y = 136;
 constexpr int cancel_x = 185, cancel_y = 146;
-
-// A module as a tracker writes it: 2 patterns, the given cells in pattern 0 and 1, orders 0 1.
-struct ModuleCellSpec {
-  int pattern, row, channel;
-  uint8_t note;  // the song's note number, written as its period
-  uint8_t instrument;
-};
-Bytes make_module(const std::vector<ModuleCellSpec>& cells) {
-  Bytes bytes(1084 + 2 * 1024, 0);
-  const std::string title = "TEST MODULE";
-  std::copy(title.begin(), title.end(), bytes.begin());
-  for (int k = 1; k <= 31; ++k) {
-    const std::string name = "SAMPLE " + std::to_string(k);
-    std::copy(name.begin(), name.end(), bytes.begin() + 20 + 30 * (k - 1));
-  }
-  bytes[950] = 2;
-  bytes[952] = 0;
-  bytes[953] = 1;
-  const std::string signature = "M.K.";
-  std::copy(signature.begin(), signature.end(), bytes.begin() + 1080);
-  for (const ModuleCellSpec& c : cells) {
-    const uint16_t period = period_of_note(c.note);
-    const size_t at = 1084 + static_cast<size_t>(c.pattern) * 1024 + static_cast<size_t>(c.row) * 16 + c.channel * 4;
-    bytes[at] = static_cast<uint8_t>((c.instrument & 0xF0) | (period >> 8));
-    bytes[at + 1] = static_cast<uint8_t>(period & 0xFF);
-    bytes[at + 2] = static_cast<uint8_t>((c.instrument & 0x0F) << 4);
-  }
-  return bytes;
-}
 
 Bytes store_bytes(const Buffer& buffer) { return Bytes(buffer.bytes.begin(), buffer.bytes.end()); }
 
