@@ -1,6 +1,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -10,36 +12,19 @@
 #include "editors/pattern_editor_grid.h"
 #include "platform/headless/headless_machine.h"
 #include "platform/keyboard.h"
+#include "shell/error_report.h"
+#include "shell/main_screen.h"
 #include "shell/program.h"
 #include "song/song_layout.h"
 #include "song/song_state.h"
 #include "support/screen_reader.h"
+#include "support/tracker_fixture.h"
 
 namespace nw::test {
 
 using Frame = std::array<uint8_t, 64000>;
 using Cell = std::array<uint8_t, 4>;
-
-// The keyboard as the editor reads it, keeping a picture of the screen each time a key is handed
-// over: that is the screen the user saw when pressing it (cursor marks included).
-class KeyTap final : public Keyboard {
- public:
-  explicit KeyTap(HeadlessMachine& machine) : machine_(machine) {}
-  std::string read_key() override {
-    std::string key = machine_.read_key();
-    if (!key.empty()) {
-      Frame f;
-      std::copy(machine_.frame(), machine_.frame() + f.size(), f.begin());
-      seen.push_back(f);
-    }
-    return key;
-  }
-  int set_typematic() override { return 0; }
-  std::vector<Frame> seen;
-
- private:
-  HeadlessMachine& machine_;
-};
+using Keys = std::vector<std::string>;
 
 inline std::string up() { return key::extended(key::up); }
 inline std::string down() { return key::extended(key::down); }
@@ -49,32 +34,68 @@ inline std::string fkey(int n) { return key::extended(static_cast<unsigned char>
 inline std::string insert() { return key::extended(key::insert); }
 inline std::string del() { return key::extended(key::del); }
 inline std::string escape() { return std::string(1, key::escape); }
-inline std::vector<std::string> repeat(const std::string& k, int n) { return std::vector<std::string>(n, k); }
-inline std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
+inline Keys repeat(const std::string& k, int n) { return Keys(static_cast<size_t>(n), k); }
+inline Keys operator+(Keys a, const Keys& b) {
   a.insert(a.end(), b.begin(), b.end());
   return a;
 }
 
-// A song opened in a fresh program, and the pattern editor run on it with a script of keys.
-struct PatternEditorTest : ::testing::Test {
-  HeadlessMachine machine;
-  KeyTap tap{machine};
-  Program program{Machine{machine, tap, machine, machine.engine(), machine.files()}};
+// The whole tracker, driven from its main screen: a song opened with the panel's arrows and a
+// device button, the pattern editor entered with E, keys, and left with Escape.
+struct PatternEditorTest : TrackerFixture {
+  // The screen as the user saw it each time the editor waited for a key of the last edit() (cursor
+  // marks included): before the first key, ..., before Escape.
+  std::vector<Frame> seen;
 
-  // device 1 speaker, 2 AdLib, 3 SB Pro (which doubles the tracks).
-  void open_song(int device, int voices) {
-    program.song.device_choice = device - 1;
-    program.song.voices = voices;
-    start_song(program.song, device);
+  // Opens a song for device 1 (SPK), 2 (ADL) or 3 (SBP, two tracks per voice), closing the open
+  // one first; DEVICE and VOICES are stepped down to SPK and 1 before they are chosen.
+  void start(int device, int voices) {
+    if (program.song.active_device != 0) click_device(program.song.active_device - 1);
+    for (int i = 0; i < 2; ++i) click_arrow(13);
+    for (int i = 0; i < 8; ++i) click_arrow(15);
+    open_song(device - 1, voices, device - 1);
+    run();
+    ASSERT_EQ(program.song.active_device, device);
   }
-  int tracks() const { return program.song.tracks; }
+  // NUM PATT up as far as needed, then PATTERN up or down to pattern p at the current position.
+  void choose_pattern(int p) {
+    for (int i = program.song.pattern_count; i <= p; ++i) click_arrow(6);
+    const int steps = p - program.song.current_pattern;
+    for (int i = 0; i < std::abs(steps); ++i) click_arrow(steps > 0 ? 4 : 5);
+    run();
+    ASSERT_EQ(program.song.current_pattern, p);
+  }
+  // INSTRUM up or down on the panel to instrument k.
+  void choose_instrument(int k) {
+    const int steps = k - program.song.current_instrument;
+    for (int i = 0; i < std::abs(steps); ++i) click_arrow(steps > 0 ? 10 : 11);
+    run();
+    ASSERT_EQ(program.song.current_instrument, k);
+  }
 
+  // E, the keys, Escape; back on the main screen when the script has run out.
+  void edit(const Keys& keys) {
+    seen.clear();
+    machine.type("E");
+    const auto look = [this] { seen.push_back(frame_copy()); };
+    for (const std::string& k : keys) {
+      machine.call(look);
+      machine.press(k);
+    }
+    machine.call(look);
+    machine.press(escape());
+    run();
+    ASSERT_EQ(seen.size(), keys.size() + 1) << "the editor did not take every key";
+  }
+
+  int tracks() const { return program.song.tracks; }
   Cell cell(int pattern, int row, int track) {
     Cell c{};
     const uint16_t o = cell_offset(tracks(), pattern, row, track);
     for (int i = 0; i < 4; ++i) c[i] = program.pattern_store().at(static_cast<uint16_t>(o + i));
     return c;
   }
+  // Puts a cell into the song as a loaded file would.
   void set_cell(int pattern, int row, int track, Cell c) {
     const uint16_t o = cell_offset(tracks(), pattern, row, track);
     for (int i = 0; i < 4; ++i) program.pattern_store().at(static_cast<uint16_t>(o + i)) = c[i];
@@ -91,13 +112,6 @@ struct PatternEditorTest : ::testing::Test {
       }
   }
 
-  // Runs the editor on the keys, then Escape.
-  void edit(const std::vector<std::string>& keys) {
-    for (const std::string& k : keys) machine.press(k);
-    machine.press(escape());
-    edit_pattern(program);
-  }
-
   const uint8_t* frame() const { return machine.frame(); }
   Frame frame_copy() const {
     Frame f;
@@ -110,6 +124,9 @@ struct PatternEditorTest : ::testing::Test {
   }
   std::string row_number(int y) const {
     return read_text(frame(), pattern_grid::row_number_x, y, 2, pattern_grid::text_colour);
+  }
+  std::string status_line() const {
+    return read_trimmed(frame(), main_screen::status_x, main_screen::status_y, 65, 12);
   }
 };
 

@@ -26,6 +26,11 @@ std::vector<Write> key_on(int note) {
 
 struct PatternEditorSoundTest : PatternEditorTest {
   PatternEditorSoundTest() { machine.engine().set_recording(true); }
+  // Opens the song and forgets what the start-up wrote.
+  void start_quiet(int device, int voices) {
+    start(device, voices);
+    log();
+  }
   std::vector<PortEvent> log() { return machine.engine().take_recording(); }
   static std::vector<Write> opl(const std::vector<PortEvent>& events) {
     std::vector<Write> w;
@@ -49,49 +54,47 @@ struct PatternEditorSoundTest : PatternEditorTest {
 };
 
 TEST_F(PatternEditorSoundTest, AdlibNoteEntryStrikesChannelZeroAndEscapeSilencesIt) {
-  open_song(2, 4);
+  start(2, 4);
   make_voice(3);
-  program.song.current_octave = 4;
-  program.song.current_instrument = 3;
+  choose_instrument(3);
+  log();
   // An FM voice, then instrument 5 that is none, then instrument 0.
-  edit({"Q", right(), right(), right(), right(), "5", left(), left(), left(), left(), "h", fkey(3), fkey(3),
-        fkey(3), fkey(3), fkey(3), "J"});
+  edit(repeat(fkey(2), 4) + Keys{"Q", right(), right(), right(), right(), "5", left(), left(), left(), left(), "h"} +
+       repeat(fkey(3), 5) + Keys{"J"});
   const std::vector<Write> expected = prepare + voice_of(3) + key_on(0x41) +  // C-4 with its voice
                                       prepare + key_on(0x4A) +                 // A-4, channel 0 keeps the voice
                                       prepare + key_on(0x4C) +                 // B-4 with instrument 0
                                       silence;
   EXPECT_EQ(opl(log()), expected);
   EXPECT_EQ(cell(0, 0, 0), (Cell{0x4C, 0x00, 0, 0}));
-  EXPECT_TRUE(program.song.status_message.empty());
+  EXPECT_EQ(status_line(), "");
 }
 
 TEST_F(PatternEditorSoundTest, TheInstrumentOfANoteWithoutFmVoiceStaysCurrent) {
-  open_song(2, 4);
-  program.song.current_instrument = 9;  // not an FM voice
+  start(2, 4);
+  choose_instrument(9);  // not an FM voice
   edit({"S", down(), "D"});
   EXPECT_EQ(cell(0, 0, 0), (Cell{0x03, 9, 0, 0}));
   EXPECT_EQ(cell(0, 1, 0), (Cell{0x05, 9, 0, 0}));
   EXPECT_EQ(program.song.current_instrument, 9);
+  EXPECT_EQ(read_text(frame(), 75, 58, 3, 0), "009");
 }
 
 TEST_F(PatternEditorSoundTest, SbProSongsPreviewTheSameWay) {
-  open_song(3, 2);
+  start(3, 2);
   make_voice(1);
-  program.song.current_instrument = 1;
-  program.song.current_octave = 2;
-  edit({"w"});
+  choose_instrument(1);
+  log();
+  edit(repeat(fkey(2), 2) + Keys{"w"});
   EXPECT_EQ(opl(log()), prepare + voice_of(1) + key_on(0x22) + silence);
 }
 
 TEST_F(PatternEditorSoundTest, SpeakerNoteSoundsElevenFramesAndTheOplIsWrittenOnlyOnEscape) {
-  open_song(1, 1);
+  start(1, 1);
   make_voice(2);
-  program.song.current_instrument = 2;
-  program.song.current_octave = 4;
-  machine.press("H");
-  machine.press(escape(), 30);
-  const uint64_t start = machine.frame_count();
-  edit_pattern(program);
+  choose_instrument(2);
+  log();
+  edit(repeat(fkey(2), 4) + Keys{"H"});
   const std::vector<PortEvent> events = log();
   ASSERT_EQ(events.size(), 4u + 2u);
   EXPECT_EQ(events[0].op, PortOp::speaker_tone_mode);
@@ -101,17 +104,16 @@ TEST_F(PatternEditorSoundTest, SpeakerNoteSoundsElevenFramesAndTheOplIsWrittenOn
   EXPECT_EQ(events[3].op, PortOp::speaker_off);
   const double frame_samples = 48000.0 * HeadlessMachine::frame_clock_per_frame / HeadlessMachine::frame_clock_hz;
   EXPECT_NEAR(static_cast<double>(events[3].sample - events[2].sample), 11 * frame_samples, 1.0);
+  // Escape came right after the note, but the editor took it only once the beep was over.
   EXPECT_EQ(opl({events[4], events[5]}), silence);
-  // The editor waited for the beep: Escape, due 30 frames after the note, came after it.
-  EXPECT_GE(machine.frame_count() - start, 30u);
+  EXPECT_GE(events[4].sample, events[3].sample);
   EXPECT_EQ(cell(0, 0, 0), (Cell{0x4A, 2, 0, 0}));
 }
 
 TEST_F(PatternEditorSoundTest, TheBeepIsHeardAtItsPitch) {
-  open_song(1, 1);
-  program.song.current_octave = 4;
+  start(1, 1);
   machine.capture_audio(true);
-  edit({"H"});  // A-4, 440 Hz
+  edit(repeat(fkey(2), 4) + Keys{"H"});  // A-4, 440 Hz
   const std::vector<int16_t>& audio = machine.audio();
   int rising = 0;
   size_t first = 0, last = 0;
@@ -127,34 +129,31 @@ TEST_F(PatternEditorSoundTest, TheBeepIsHeardAtItsPitch) {
 }
 
 TEST_F(PatternEditorSoundTest, NotesAboveOctaveElevenAreStoredReportedAndSilent) {
-  open_song(2, 4);
+  start(2, 4);
   make_voice(1);
-  program.song.current_instrument = 1;
-  edit(repeat(fkey(2), 13) + std::vector<std::string>{"Q"});
+  choose_instrument(1);
+  log();
+  edit(repeat(fkey(2), 13) + Keys{"Q"});
   EXPECT_EQ(cell(0, 0, 0), (Cell{0xD1, 1, 0, 0}));
-  EXPECT_EQ(program.song.status_message, error_text(error::index_out_of_range));
+  EXPECT_EQ(status_line(), error_text(error::index_out_of_range));
   // The chip is prepared (the previous note stops) but nothing is keyed on.
   EXPECT_EQ(opl(log()), prepare + voice_of(1) + silence);
   EXPECT_EQ(column_text(0, pattern_grid::cursor_line_y), "C-D 1000");
 
-  HeadlessMachine m2;
-  Program speaker{m2.machine()};
-  speaker.song.device_choice = 0;
-  start_song(speaker.song, 1);
-  speaker.song.current_octave = 12;
-  m2.engine().set_recording(true);
-  m2.press("Q");
-  m2.press(escape());
-  edit_pattern(speaker);
-  EXPECT_EQ(opl(m2.engine().take_recording()), silence);
-  EXPECT_EQ(speaker.song.status_message, error_text(error::index_out_of_range));
+  // The same on the speaker: no beep. The instrument stays 1 when the song changes.
+  start(1, 1);
+  log();
+  edit(Keys{right(), right(), "C", left(), left(), "Q"});
+  EXPECT_EQ(cell(0, 0, 0), (Cell{0xC1, 1, 0, 0}));
+  EXPECT_EQ(opl(log()), silence);
+  EXPECT_EQ(status_line(), error_text(error::index_out_of_range));
 }
 
 TEST_F(PatternEditorSoundTest, ACellWithAnUnnamedSemitoneIsReportedAndShownAsQuestionMark) {
-  open_song(2, 4);
+  start(2, 4);
   set_cell(0, 2, 1, Cell{0x4E, 0x21, 0x03, 0x45});
   edit({});
-  EXPECT_EQ(program.song.status_message, error_text(error::index_out_of_range));
+  EXPECT_EQ(status_line(), error_text(error::index_out_of_range));
   EXPECT_EQ(column_text(1, pattern_grid::cursor_line_y + 12), "? 421345");
 }
 

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "editors/pattern_editor_fixture.h"
-#include "screen/primitives.h"
 #include "shell/menu_commands.h"
 
 namespace nw::test {
@@ -9,8 +8,22 @@ namespace {
 
 using namespace pattern_grid;
 
-// True when every pixel of the grid area's strips (row numbers and the eight track columns) on
-// lines [y0, y1] has the background colour.
+const char* const hex_digits = "0123456789ABCDEF";
+std::string hex2(int v) { return std::string{hex_digits[(v >> 4) & 15], hex_digits[v & 15]}; }
+std::string decimal2(int v) { return std::string{static_cast<char>('0' + v / 10), static_cast<char>('0' + v % 10)}; }
+
+// The cell as the grid must show it: note and octave, instrument (high digit blank below 16),
+// effect, parameter.
+std::string shown(const Cell& c) {
+  static const char* names[] = {"--", "C-", "C#", "D-", "D#", "E-", "F-", "F#", "G-", "G#", "A-", "A#", "B-"};
+  std::string s = c[0] == 0 ? "---" : std::string(names[c[0] & 15]) + hex_digits[c[0] >> 4];
+  s += c[1] > 15 ? hex2(c[1]) : std::string{' ', hex_digits[c[1]]};
+  s += hex_digits[c[2] & 15];
+  return s + hex2(c[3]);
+}
+
+// True when every pixel of the grid's strips (row numbers and the eight track columns) on lines
+// [y0, y1] has the background colour.
 bool grid_lines_empty(const uint8_t* f, int y0, int y1) {
   for (int y = y0; y <= y1; ++y) {
     for (int x = row_number_x; x < row_number_x + row_number_w; ++x)
@@ -22,92 +35,66 @@ bool grid_lines_empty(const uint8_t* f, int y0, int y1) {
   return true;
 }
 
-std::string zero_padded_row(int row) { return std::string{static_cast<char>('0' + row / 10), static_cast<char>('0' + row % 10)}; }
-
-std::string hex2(int v) { return std::string{"0123456789ABCDEF"[(v >> 4) & 15], "0123456789ABCDEF"[v & 15]}; }
-
-// The cell of pattern p, row r, track t as the grid must show it.
-std::string shown(const Cell& c) {
-  static const char* names[] = {"--", "C-", "C#", "D-", "D#", "E-", "F-", "F#", "G-", "G#", "A-", "A#", "B-"};
-  const char* hex = "0123456789ABCDEF";
-  std::string s = c[0] == 0 ? "---" : std::string(names[c[0] & 15]) + hex[c[0] >> 4];
-  s += c[1] > 15 ? std::string{hex[c[1] >> 4], hex[c[1] & 15]} : std::string{' ', hex[c[1]]};
-  s += hex[c[2] & 15];
-  s += std::string{hex[c[3] >> 4], hex[c[3] & 15]};
-  return s;
-}
-
 TEST_F(PatternEditorTest, EntryShowsRowsZeroToFiveBelowAnEmptyUpperHalf) {
-  open_song(2, 4);
-  program.song.current_pattern = 1;
+  start(2, 4);
+  choose_pattern(1);
   fill_pattern(1);
-  fill_screen_rect(machine.frame_buffer(), 0, 120, 320, 80, 7);  // whatever was there before
   edit({});
   EXPECT_TRUE(grid_lines_empty(frame(), top_y, cursor_line_y - 1));
   for (int row = 0; row <= 5; ++row) {
     const int y = cursor_line_y + 6 * row;
-    EXPECT_EQ(row_number(y), zero_padded_row(row)) << row;
+    EXPECT_EQ(row_number(y), decimal2(row)) << row;
     for (int t = 0; t < 4; ++t) EXPECT_EQ(column_text(t, y), shown(cell(1, row, t))) << row << " " << t;
     // Columns without a track are cleared, never drawn.
     for (int c = 4; c < columns; ++c) EXPECT_EQ(column_text(c, y), "        ");
   }
-  // Only the strips are touched: the frame lines between them keep what the picture had there.
-  EXPECT_EQ(machine.pixel(13, 150), 7);
-  EXPECT_EQ(machine.pixel(50, 150), 7);
-  EXPECT_EQ(machine.pixel(10, 130), 7);
+  // Only the strips are drawn: the frame of the pattern area stays as the picture has it.
+  for (int y = top_y; y < top_y + height; ++y)
+    for (int x : {0, 1, 2, 3, 12, 13, 14, 15, 48, 49, 50, 51, 300, 316, 319})
+      if (!(x == 319 && y == 199)) ASSERT_EQ(machine.pixel(x, y), program.main_screen_picture().at(320 * y + x));
 }
 
 TEST_F(PatternEditorTest, RowSixtyThreeShowsRowsFiftyEightToSixtyThreeAboveAnEmptyLowerHalf) {
-  open_song(3, 9);  // 18 tracks: columns show tracks 0..7
+  start(3, 9);  // 18 tracks: the columns show tracks 0..7
   fill_pattern(0);
   edit(repeat(down(), 63));
   for (int row = 58; row <= 63; ++row) {
     const int y = top_y + 6 * (row - 58);
-    EXPECT_EQ(row_number(y), zero_padded_row(row)) << row;
+    EXPECT_EQ(row_number(y), decimal2(row)) << row;
     for (int c = 0; c < columns; ++c) EXPECT_EQ(column_text(c, y), shown(cell(0, row, c))) << row << " " << c;
   }
   EXPECT_TRUE(grid_lines_empty(frame(), cursor_line_y + 6, top_y + height - 1));
 }
 
 TEST_F(PatternEditorTest, UpAtRowZeroAndDownAtRowSixtyThreeChangeNoPixel) {
-  open_song(2, 8);
+  start(2, 8);
   fill_pattern(0);
-  edit({});
-  const Frame at_top = frame_copy();
   edit(repeat(up(), 3));
-  EXPECT_TRUE(frame_copy() == at_top);
-  edit(repeat(down(), 63));
-  const Frame at_bottom = frame_copy();
-  edit(repeat(down(), 66));
-  EXPECT_TRUE(frame_copy() == at_bottom);
-  // The picture the user saw before each ignored key is the same too, cursor marks included.
-  tap.seen.clear();
-  edit(repeat(down(), 63) + repeat(down(), 2));
-  ASSERT_EQ(tap.seen.size(), 66u);
-  EXPECT_TRUE(tap.seen[63] == tap.seen[64]);
-  EXPECT_TRUE(tap.seen[64] == tap.seen[65]);
+  EXPECT_TRUE(seen[0] == seen[1] && seen[1] == seen[2] && seen[2] == seen[3]);
+  edit(repeat(down(), 63) + repeat(down(), 3));
+  EXPECT_TRUE(seen[63] == seen[64] && seen[64] == seen[65] && seen[65] == seen[66]);
 }
 
-// Moving the grid by one row at a time must give exactly the picture that drawing it anew gives,
-// at every step down and up again, in a song whose view is not at track 0.
+// Moving the grid one row at a time must leave exactly the picture that drawing it anew gives, at
+// every step down and up again, in a song whose view is not at track 0 and whose cursor is not on
+// the first character.
 TEST_F(PatternEditorTest, RowScrollMatchesAFullRedrawAtEveryStep) {
-  open_song(3, 9);
-  program.song.current_pattern = 2;
+  start(3, 9);
+  choose_pattern(2);
   fill_pattern(2);
-  const std::vector<std::string> sideways = repeat(right(), 67);  // view from track 1, column 7, field 3
+  const Keys sideways = repeat(right(), 67);  // view from track 1, column 7, field 3
   edit(sideways + repeat(down(), 63) + repeat(up(), 63));
-  const std::vector<Frame> seen = tap.seen;
-  ASSERT_EQ(seen.size(), 67u + 126u + 1u);
 
   HeadlessMachine other;
   Program reference{other.machine()};
   reference.song = program.song;
   reference.buffers->pattern_store = program.pattern_store();
   PatternCursor cursor{0, 3, 7, 1};
-  for (size_t step = 67; step < seen.size(); ++step) {
-    const size_t moves = step - 67;
-    cursor.cursor_row = moves <= 63 ? static_cast<int>(moves) : static_cast<int>(126 - moves);
-    fill_screen_rect(other.frame_buffer(), 0, 0, 320, 200, 0);
+  for (size_t step = sideways.size(); step < seen.size(); ++step) {
+    const int moves = static_cast<int>(step - sideways.size());
+    cursor.cursor_row = moves <= 63 ? moves : 126 - moves;
+    // The full redraw paints every pixel of the grid's strips; outside them nothing changes.
+    std::copy(seen[step].begin(), seen[step].end(), other.frame_buffer());
     redraw_grid(reference, cursor);
     draw_cursor_marks(reference, cursor, cursor_mark);
     ASSERT_TRUE(std::equal(seen[step].begin(), seen[step].end(), other.frame())) << "row " << cursor.cursor_row;
@@ -116,82 +103,86 @@ TEST_F(PatternEditorTest, RowScrollMatchesAFullRedrawAtEveryStep) {
 
 // Where the cursor marks stand after a walk sideways, and which track column 0 shows.
 struct SidewaysCase {
-  int voices, device;
-  std::vector<std::string> keys;
+  int device, voices;
+  Keys keys;
   int column, field, first_track;
 };
 
 TEST_F(PatternEditorTest, LeftAndRightStopAtTheEndsAndMoveTheView) {
   const std::vector<SidewaysCase> cases = {
-      {8, 2, {left()}, 0, 0, 0},                              // first field of track 0
-      {8, 2, repeat(left(), 5), 0, 0, 0},
-      {4, 2, repeat(right(), 31), 3, 7, 0},                   // last field of the last track
-      {4, 2, repeat(right(), 40), 3, 7, 0},
-      {8, 2, repeat(right(), 63), 7, 7, 0},
-      {8, 2, repeat(right(), 70), 7, 7, 0},
-      {1, 1, repeat(right(), 9), 0, 7, 0},                    // a speaker song's single track
-      {9, 3, repeat(right(), 64), 7, 0, 1},                   // the view moves, field 0
-      {9, 3, repeat(right(), 66), 7, 2, 1},
-      {9, 3, repeat(right(), 63 + 8 * 10), 7, 7, 10},         // last track of 18
-      {9, 3, repeat(right(), 63 + 8 * 10 + 9), 7, 7, 10},     // the view stays at tracks - 8
-      {9, 3, repeat(right(), 64) + repeat(left(), 57), 0, 7, 0},  // back past column 0: view left
-      {9, 3, repeat(right(), 64) + repeat(left(), 70), 0, 0, 0},
-      {5, 2, repeat(right(), 64) + repeat(left(), 40), 0, 0, 0},
+      {2, 8, {left()}, 0, 0, 0},  // first character of track 0
+      {2, 8, repeat(left(), 5), 0, 0, 0},
+      {2, 4, repeat(right(), 31), 3, 7, 0},  // last character of the last track
+      {2, 4, repeat(right(), 40), 3, 7, 0},
+      {2, 8, repeat(right(), 63), 7, 7, 0},
+      {2, 8, repeat(right(), 70), 7, 7, 0},
+      {1, 1, repeat(right(), 9), 0, 7, 0},  // a speaker song's single track
+      {3, 9, repeat(right(), 64), 7, 0, 1},  // the view moves; the cursor on the first character
+      {3, 9, repeat(right(), 66), 7, 2, 1},
+      {3, 9, repeat(right(), 63 + 8 * 10), 7, 7, 10},      // the last of 18 tracks
+      {3, 9, repeat(right(), 63 + 8 * 10 + 9), 7, 7, 10},  // the view stays at tracks - 8
+      {3, 9, repeat(right(), 64) + repeat(left(), 57), 0, 7, 0},  // back past column 0: the view moves left
+      {3, 9, repeat(right(), 64) + repeat(left(), 70), 0, 0, 0},
+      {2, 5, repeat(right(), 64) + repeat(left(), 40), 0, 0, 0},
   };
   for (const SidewaysCase& c : cases) {
-    HeadlessMachine m;
-    KeyTap t(m);
-    Program p{Machine{m, t, m, m.engine(), m.files()}};
-    p.song.device_choice = c.device - 1;
-    p.song.voices = c.voices;
-    start_song(p.song, c.device);
+    SCOPED_TRACE(::testing::Message() << "device " << c.device << ", " << c.voices << " voices, " << c.keys.size()
+                                      << " keys");
+    start(c.device, c.voices);
     // Row 0 of each track carries the track's number as its parameter.
-    for (int track = 0; track < p.song.tracks; ++track)
-      p.pattern_store().at(static_cast<uint16_t>(cell_offset(p.song.tracks, 0, 0, track) + 3)) =
-          static_cast<uint8_t>(track);
-    for (const std::string& k : c.keys) m.press(k);
-    m.press(escape());
-    edit_pattern(p);
-    SCOPED_TRACE(::testing::Message() << c.voices << " voices, " << c.keys.size() << " keys");
-    EXPECT_EQ(cursor_mark_x(t.seen.back()), field_x(c.column, c.field));
-    EXPECT_EQ(read_text(m.frame(), column_x(0) + 24, cursor_line_y, 2, text_colour),
-              hex2(c.first_track));
+    for (int track = 0; track < tracks(); ++track) set_cell(0, 0, track, Cell{0, 0, 0, static_cast<uint8_t>(track)});
+    edit(c.keys);
+    EXPECT_EQ(cursor_mark_x(seen.back()), field_x(c.column, c.field));
+    EXPECT_EQ(read_text(frame(), column_x(0) + 24, cursor_line_y, 2, text_colour), hex2(c.first_track));
   }
 }
 
-TEST_F(PatternEditorTest, CursorMarksAreDrawnBeforeEachKeyAndErasedAfter) {
-  open_song(2, 4);
+TEST_F(PatternEditorTest, CursorMarksAreDrawnBeforeEachKeyAndErasedAfterEscape) {
+  start(2, 4);
   edit({right(), right(), down()});
-  ASSERT_EQ(tap.seen.size(), 4u);
-  EXPECT_EQ(cursor_mark_x(tap.seen[0]), field_x(0, 0));
-  EXPECT_EQ(cursor_mark_x(tap.seen[1]), field_x(0, 1));
-  EXPECT_EQ(cursor_mark_x(tap.seen[2]), field_x(0, 2));
-  EXPECT_EQ(cursor_mark_x(tap.seen[3]), field_x(0, 2));
-  // After Escape the marks are gone and the grid stays.
-  const Frame after{frame_copy()};
-  EXPECT_EQ(cursor_mark_x(after), -1);
+  EXPECT_EQ(cursor_mark_x(seen[0]), field_x(0, 0));
+  EXPECT_EQ(cursor_mark_x(seen[1]), field_x(0, 1));
+  EXPECT_EQ(cursor_mark_x(seen[2]), field_x(0, 2));
+  EXPECT_EQ(cursor_mark_x(seen[3]), field_x(0, 2));
+  // Back on the main screen the marks are gone and the grid stays.
+  EXPECT_EQ(cursor_mark_x(frame_copy()), -1);
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(machine.pixel(field_x(0, 2) + i, mark_upper_y), background);
     EXPECT_EQ(machine.pixel(field_x(0, 2) + i, mark_lower_y), background);
   }
   EXPECT_EQ(row_number(cursor_line_y), "01");
+  // Entering again starts at row 0, character 0, track 0.
+  edit({});
+  EXPECT_EQ(cursor_mark_x(seen[0]), field_x(0, 0));
+  EXPECT_EQ(row_number(cursor_line_y), "00");
 }
 
-TEST_F(PatternEditorTest, EditCommandOpensTheEditorOnlyOnASongWithTracks) {
+TEST_F(PatternEditorTest, EOpensTheEditorOnlyWhileASongIsOpen) {
+  // No song: E only flashes the button and the keys meant for the editor go to the main screen.
+  machine.type("E");
+  machine.press(down());
   machine.press(escape());
-  perform_menu_command(program, slot_edit);  // no song
-  EXPECT_FALSE(machine.script_done());
-  EXPECT_EQ(machine.pixel(row_number_x, cursor_line_y), 0);
-
-  program.song.active_device = 2;  // what a failed module load can leave: a song of 0 tracks
-  set_tracks(program.song, 0);
-  perform_menu_command(program, slot_edit);
-  EXPECT_FALSE(machine.script_done());
-
-  open_song(2, 4);
-  perform_menu_command(program, slot_edit);
+  run();
   EXPECT_TRUE(machine.script_done());
+  for (int y = top_y; y < top_y + height; ++y)
+    for (int x = 0; x < 319; ++x) ASSERT_EQ(machine.pixel(x, y), program.main_screen_picture().at(320 * y + x));
+
+  start(2, 4);
+  click_menu(slot_edit);  // the EDIT button, as E
+  machine.press(escape());
+  run();
   EXPECT_EQ(row_number(cursor_line_y), "00");
+}
+
+TEST_F(PatternEditorTest, ASongWithoutTracksDoesNotOpenTheEditor) {
+  HeadlessMachine bare;
+  Program p{bare.machine()};
+  p.song.active_device = 2;  // what a failed module load can leave: a song of 0 tracks
+  set_tracks(p.song, 0);
+  bare.press(escape());
+  perform_menu_command(p, slot_edit);
+  EXPECT_FALSE(bare.script_done());
+  EXPECT_EQ(bare.pixel(row_number_x, cursor_line_y), 0);
 }
 
 }  // namespace
