@@ -11,35 +11,41 @@ namespace nw {
 
 using namespace main_screen;
 
+// Row by row, and within a row from left to right: the order the loop tests them in.
 int hit_menu_button(int x, int y) {
-  for (int r = 0; r < menu_rows; ++r)
-    for (int c = 0; c < menu_columns; ++c)
-      if (menu_x(c) < x && x < menu_x(c) + 38 && menu_y(r) < y && y < menu_y(r) + 9) return 5 * r + c;
+  for (int r = 0; r < layout::menu_rows; ++r)
+    for (int c = 0; c < layout::menu_columns; ++c)
+      if (layout::menu_button(c, r).hit(x, y)) return 5 * r + c;
   return -1;
 }
 
+// Row by row, up before down.
 int hit_arrow_button(int x, int y) {
   for (int r = 0; r < 10; ++r)
     for (int c = 0; c < 2; ++c)
-      if (88 + 8 * c < x && x < 95 + 8 * c && 11 * r < y && y < 11 * r + 10) return 2 * r + c;
+      if (layout::panel_arrow(c, r).hit(x, y)) return 2 * r + c;
   return -1;
 }
 
 int hit_device_button(int x, int y) {
-  for (int r = 0; r < 3; ++r)
-    if (105 < x && x < 119 && device_y(r) < y && y < device_y(r) + 9) return r;
+  for (int r = 0; r < layout::device_buttons; ++r)
+    if (layout::device_button(r).hit(x, y)) return r;
   return -1;
 }
 
-bool hit_name_field(int x, int y) { return 0 < x && x < 252 && 99 < y && y < 108; }
+bool hit_name_field(int x, int y) { return layout::name_region.hit(x, y); }
 
-void toggle_menu_highlight(Program& program, int index) {
-  xor_screen_rect(program.screen(), menu_x(index % 5), menu_y(index / 5), menu_button_w, menu_button_h, 3);
+namespace {
+
+void toggle(Program& program, const layout::Rect& r) {
+  xor_screen_rect(program.screen(), r.x, r.y, r.w, r.h, layout::highlight_xor);
 }
 
-void toggle_device_highlight(Program& program, int device) {
-  xor_screen_rect(program.screen(), device_x, device_y(device - 1), device_w, device_h, 3);
-}
+}  // namespace
+
+void toggle_menu_highlight(Program& program, int index) { toggle(program, layout::menu_highlight(index % 5, index / 5)); }
+
+void toggle_device_highlight(Program& program, int device) { toggle(program, layout::device_highlight(device - 1)); }
 
 void device_action(Program& program, int row) {
   SongState& s = program.song;

@@ -1,19 +1,20 @@
 #pragma once
 #include <string>
 
+#include "shell/screen_layout.h"
+
 namespace nw {
 
 struct Program;
 
 // Geometry of the main screen's clickable regions. Every hit test is strict on all four sides.
 namespace main_screen {
-inline constexpr int status_x = 59, status_y = 111, status_w = 260;
-inline constexpr int menu_columns = 5, menu_rows = 3;
-inline constexpr int menu_button_w = 38, menu_button_h = 9;
-inline constexpr int menu_x(int column) { return 121 + 40 * column; }
-inline constexpr int menu_y(int row) { return 11 * row; }
-inline constexpr int device_x = 105, device_w = 14, device_h = 9;
-inline constexpr int device_y(int row) { return 11 * row; }
+inline constexpr int status_x = layout::status_line.x, status_y = layout::status_line.y,
+                     status_w = layout::status_line.w;
+inline constexpr int menu_x(int column) { return layout::menu_highlight(column, 0).x; }
+inline constexpr int menu_y(int row) { return layout::menu_highlight(0, row).y; }
+inline constexpr int device_x = layout::device_highlight(0).x;
+inline constexpr int device_y(int row) { return layout::device_highlight(row).y; }
 }  // namespace main_screen
 
 inline constexpr const char* welcome_line = "WELCOME INTO THE ULTIMATE SHIP EDITOR FOR SPEAKER/ADLIB/SBPRO.";

@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "shell/screen_layout.h"
+
 namespace nw {
 
 struct Program;
@@ -8,11 +10,15 @@ struct Program;
 // The panel of song values at the left of the main screen. Row r (0..8) shows its value at
 // (75, 11r + 3); row 9 holds the NAME field (43, 101) and the OCTAVE field (311, 101).
 namespace panel {
-inline constexpr int value_x = 75;
-inline constexpr int position_y = 3, length_y = 14, pattern_y = 25, pattern_count_y = 36, restart_y = 47,
-                     instrument_y = 58, device_y = 69, voices_y = 80, speed_y = 91;
-inline constexpr int name_x = 43, name_y = 101, name_w = 208;
-inline constexpr int octave_x = 311, octave_y = 101, octave_w = 7;
+inline constexpr int value_x = layout::panel_value_x;
+inline constexpr int position_y = layout::panel_value_box(0).y, length_y = layout::panel_value_box(1).y,
+                     pattern_y = layout::panel_value_box(2).y, pattern_count_y = layout::panel_value_box(3).y,
+                     restart_y = layout::panel_value_box(4).y, instrument_y = layout::panel_value_box(5).y,
+                     device_y = layout::panel_value_box(6).y, voices_y = layout::panel_value_box(7).y,
+                     speed_y = layout::panel_value_box(8).y;
+inline constexpr int name_x = layout::name_field.x, name_y = layout::name_field.y, name_w = layout::name_field.w;
+inline constexpr int octave_x = layout::octave_field.x, octave_y = layout::octave_field.y,
+                     octave_w = layout::octave_field.w;
 inline constexpr int arrow_count = 20;
 }  // namespace panel
 
