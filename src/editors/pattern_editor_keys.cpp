@@ -102,33 +102,33 @@ void copy_marked_track(Program& program, const PatternCursor& c) {
   redraw_grid(program, c);
 }
 
-void insert_cell(Program& program, const PatternCursor& c) {
-  const int row = c.cursor_row, track = edited_track(c);
+namespace {
+
+// Moves `count` cells of a track of the current pattern from row `from` to row `to`, through
+// ScratchBuffer as one packed block (the rows may overlap).
+void move_track_cells(Program& program, int track, int from, int to, int count) {
+  if (count <= 0) return;
   const int tracks = program.song.tracks, pattern = program.song.current_pattern;
-  // Rows row..62 go one row down through ScratchBuffer; row 63's cell falls off the end.
-  const int moved = last_row - row;
-  if (moved > 0) {
-    uint8_t* store = program.pattern_store().bytes.data();
-    uint8_t* scratch = program.scratch_buffer().bytes.data();
-    save_rect(store, cell_offset(tracks, pattern, row, track), scratch, 0, cell_size, moved, row_stride(program));
-    restore_rect(scratch, 0, store, cell_offset(tracks, pattern, row + 1, track), cell_size, moved,
-                 row_stride(program));
-  }
+  uint8_t* store = program.pattern_store().bytes.data();
+  uint8_t* scratch = program.scratch_buffer().bytes.data();
+  save_rect(store, cell_offset(tracks, pattern, from, track), scratch, 0, cell_size, count, row_stride(program));
+  restore_rect(scratch, 0, store, cell_offset(tracks, pattern, to, track), cell_size, count, row_stride(program));
+}
+
+}  // namespace
+
+void insert_cell(Program& program, const PatternCursor& c) {
+  // Rows row..62 go one row down; row 63's cell falls off the end.
+  const int row = c.cursor_row, track = edited_track(c);
+  move_track_cells(program, track, row, row + 1, last_row - row);
   clear_cell(program, row, track);
   redraw_grid(program, c);
 }
 
 void delete_cell(Program& program, const PatternCursor& c) {
+  // Rows row+1..63 go one row up; the cell at the cursor is lost and row 63 comes in empty.
   const int row = c.cursor_row, track = edited_track(c);
-  const int tracks = program.song.tracks, pattern = program.song.current_pattern;
-  // Rows row+1..63 go one row up through ScratchBuffer; the cell at the cursor is lost.
-  const int moved = last_row - row;
-  if (moved > 0) {
-    uint8_t* store = program.pattern_store().bytes.data();
-    uint8_t* scratch = program.scratch_buffer().bytes.data();
-    save_rect(store, cell_offset(tracks, pattern, row + 1, track), scratch, 0, cell_size, moved, row_stride(program));
-    restore_rect(scratch, 0, store, cell_offset(tracks, pattern, row, track), cell_size, moved, row_stride(program));
-  }
+  move_track_cells(program, track, row + 1, row, last_row - row);
   clear_cell(program, last_row, track);
   redraw_grid(program, c);
 }
