@@ -27,7 +27,7 @@ using test::make_module;
 constexpr int row_x = 198;
 constexpr int row_y(int i) { return 72 + 6 * i; }
 constexpr int name_field_x = 152, name_field_y = 136;
-constexpr int cancel_x = 185, cancel_y = 146;
+constexpr int ok_x = 130, ok_y = 146, cancel_x = 185, cancel_y = 146;
 
 Bytes store_bytes(const Buffer& buffer) { return Bytes(buffer.bytes.begin(), buffer.bytes.end()); }
 
@@ -157,6 +157,28 @@ TEST_F(FileCommandsTest, CancellingLoadModOnlyRedrawsThePanel) {
   EXPECT_EQ(program.song.marked_track, 0);
   EXPECT_EQ(program.song.status_message, "");
   EXPECT_EQ(program.song_file_base, "");
+}
+
+TEST_F(FileCommandsTest, AnEmptyNameFromOkIsACancel) {
+  open_song(4, 1, 1);
+  program.pattern_store().at(0) = 0x21;
+  const Bytes patterns = store_bytes(program.pattern_store());
+  for (int slot : {slot_save_nwt, slot_load_track, slot_save_track, slot_save_mod}) {
+    headless.click(ok_x, ok_y);
+    command(slot);
+    EXPECT_TRUE(headless.script_done()) << slot;
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(folder.path()));  // nothing written, not even a ".NWT"
+  EXPECT_EQ(store_bytes(program.pattern_store()), patterns);
+  EXPECT_EQ(program.song.status_message, "");
+  EXPECT_EQ(program.song_file_base, "");
+  device_action(program, 1);
+  for (int slot : {slot_load_nwt, slot_load_mod}) {
+    headless.click(ok_x, ok_y);
+    command(slot);
+  }
+  EXPECT_EQ(program.song.active_device, 0);
+  EXPECT_EQ(program.song.status_message, "");
 }
 
 TEST_F(FileCommandsTest, CommandsOnlyFlashWhenTheirConditionFails) {
