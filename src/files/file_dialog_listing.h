@@ -13,7 +13,10 @@ class DosFiles;
 // name and the 3 of the extension, each padded with spaces. Directories first, then plain files.
 namespace listing {
 inline constexpr int record_size = 11;
-inline constexpr int capacity = 5958;  // the most records the dialog keeps
+// The most records the dialog keeps: as many as ScratchBuffer holds whole. (A 5958th record would
+// run 2 bytes past the end and wrap over the first record's name.)
+inline constexpr int capacity = 65536 / 11;
+static_assert(capacity * record_size <= 65536);
 inline constexpr int directory_attribute = 16;
 inline constexpr int archive_attribute = 32;  // plain files: read-only ones too, never hidden ones
 }  // namespace listing

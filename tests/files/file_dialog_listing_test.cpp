@@ -145,6 +145,10 @@ TEST_F(ListingTest, HoldsAtMostTheCapacity) {
   EXPECT_EQ(list_directory(files, buffer, "*.MOD", listing::archive_attribute, 0, 65535), listing::capacity);
   // The records are in name order: the last kept is the capacity-th name.
   EXPECT_EQ(record_name(buffer, static_cast<uint16_t>(listing::record_size * 5000)), "F105000.MOD");
+  // The last record fits: the first one keeps its name.
+  EXPECT_EQ(record_name(buffer, 0), "F100000.MOD");
+  EXPECT_EQ(record_name(buffer, static_cast<uint16_t>(listing::record_size * (listing::capacity - 1))),
+            "F" + std::to_string(100000 + listing::capacity - 1) + ".MOD");
 }
 
 }  // namespace
