@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
 
 #include "platform/display.h"
 #include "platform/host/png_file.h"
@@ -10,6 +11,23 @@ namespace nw {
 namespace {
 
 [[noreturn]] void fail(const std::string& what) { throw std::runtime_error(what + ": " + SDL_GetError()); }
+
+// Whether the renderer's OpenGL is drawn by the processor (Mesa's llvmpipe and the like, as on a
+// machine without a graphics card or under Xvfb). There SDL's own software renderer, blitting
+// straight into the window, costs less than half as much for our small picture.
+bool drawn_by_processor(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr) return false;
+  if (std::string(info.name).rfind("opengl", 0) != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned int);
+  const auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (get_string == nullptr) return false;
+  const unsigned char* name = get_string(0x1F01);  // GL_RENDERER
+  if (name == nullptr) return false;
+  const std::string text(reinterpret_cast<const char*>(name));
+  return text.find("llvmpipe") != std::string::npos || text.find("softpipe") != std::string::npos ||
+         text.find("Software Rasterizer") != std::string::npos || text.find("SWR") != std::string::npos;
+}
 
 }  // namespace
 
@@ -25,6 +43,11 @@ SdlScreen::SdlScreen(const SdlScreenOptions& options) : options_(options) {
   SDL_SetWindowMinimumSize(window_, screen_width, tall);
   // No vsync: the program paces itself on its own 70 Hz retrace, and presents only what changed.
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+  if (renderer_ != nullptr && drawn_by_processor(renderer_)) {
+    SDL_DestroyRenderer(renderer_);
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  }
   if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (renderer_ == nullptr) fail("cannot draw in the window");
   picture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, screen_width,
