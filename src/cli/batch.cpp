@@ -42,11 +42,6 @@ int fail(const std::string& message) {
 
 // Loads SONG into a fresh program; a warning (a module cut short) is passed on, a failure ends it.
 bool load_for_batch(Program& program, const std::string& name) {
-  if (!std::filesystem::exists(name)) {
-    // Opening a missing file would create it, as the old file layer did; a batch tool must not.
-    program.song.status_message = "K-DOS: ERROR N\xF8 53 FOUND!";
-    return false;
-  }
   if (!load_song_file(program, name)) return false;
   if (!program.song.status_message.empty())
     std::fprintf(stderr, "notewright: %s\n", terminal_text(program.song.status_message).c_str());

@@ -240,12 +240,14 @@ TEST_F(BatchTools, ErrorsSayTheStatusLineAndExitOne) {
   const ToolRun missing = run("--dump " + (dir / "none.nwt").string());
   EXPECT_EQ(missing.status, 1);
   EXPECT_NE(missing.err.find("K-DOS: ERROR N\xC2\xB0 53 FOUND!"), std::string::npos) << missing.err;
-  EXPECT_FALSE(std::filesystem::exists(dir / "none.nwt"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "none.nwt"));  // looking for it does not create it
+  // Names are matched without regard to case, as the tracker matches them.
+  const std::string song = make_fm_song();
+  EXPECT_EQ(run("--dump " + (dir / "TUNE.NWT").string()).status, 0);
   nw::testing::write_bytes(dir / "junk.nwt", nw::testing::text_bytes("hello"));
   const ToolRun junk = run("--render " + (dir / "junk.nwt").string() + " -o " + (dir / "j.wav").string());
   EXPECT_EQ(junk.status, 1);
   EXPECT_FALSE(junk.err.empty());
-  const std::string song = make_fm_song();
   const ToolRun unwritable = run("--render " + song + " -o " + (dir / "no/such/folder/x.wav").string());
   EXPECT_EQ(unwritable.status, 1);
   EXPECT_NE(unwritable.err.find("cannot write"), std::string::npos) << unwritable.err;
