@@ -2,11 +2,23 @@
 # Every target first installs the Debian packages the build needs (a no-op when present).
 
 PACKAGES := cmake ninja-build g++ pkg-config libsdl2-dev libadplug-dev libsndfile1-dev libpng-dev \
-            libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool
+            libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool clang libclang-rt-dev
 BUILD    := build
 JOBS     ?= $(shell nproc)
 
-.PHONY: run test bench deps configure build clean
+# The sanitizer and fuzzer trees beside the normal one.
+ASAN_BUILD   := build-asan
+TSAN_BUILD   := build-tsan
+FUZZ_BUILD   := build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS := mod_loader nwt_loader trk_loader picture sequencer
+# Any report fails the run; the SDL window test needs a real X server and is left to the normal tree.
+SAN_ENV := ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1:strict_string_checks=1 \
+           UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+           LSAN_OPTIONS=suppressions=$(CURDIR)/tests/robustness/lsan.supp:print_suppressions=0
+ASAN_SKIP := sdl_window_smoke
+
+.PHONY: run test bench deps configure build clean asan-test fuzz-build fuzz-replay fuzz fuzz-seeds tsan soak
 
 deps:
 	@missing=""; for p in $(PACKAGES); do \
@@ -29,9 +41,57 @@ run: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	$(MAKE) --no-print-directory asan-test fuzz-replay
+
+# Unit and headless end-to-end tests again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
+asan-test: deps
+	@[ -f $(ASAN_BUILD)/build.ninja ] || cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DNW_SANITIZE=address,undefined
+	cmake --build $(ASAN_BUILD) -j $(JOBS) --target notewright_tests notewright
+	cd $(ASAN_BUILD) && $(SAN_ENV) ctest --output-on-failure -j $(JOBS) -E '$(ASAN_SKIP)'
+
+# The fuzz targets (clang, libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer).
+fuzz-build: deps
+	@[ -f $(FUZZ_BUILD)/build.ninja ] || CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNW_FUZZ=ON -DNW_SANITIZE=address,undefined,fuzzer-no-link
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target nw_fuzzers
+
+# Each fuzz target once over its corpus (the seeds and every input that once failed).
+fuzz-replay: fuzz-build
+	cd $(FUZZ_BUILD) && $(SAN_ENV) ctest --output-on-failure -j $(JOBS) -R '^fuzz_corpus_'
+
+# Each target for FUZZ_SECONDS (default 60). New inputs collect in build-fuzz/corpus/<target>;
+# a failing input is written to build-fuzz/crashes/ (copy it into the corpus once fixed).
+fuzz: fuzz-build
+	@mkdir -p $(FUZZ_BUILD)/crashes
+	@for t in $(FUZZ_TARGETS); do \
+	  mkdir -p $(FUZZ_BUILD)/corpus/$$t; \
+	  echo "== $$t: $(FUZZ_SECONDS) s"; \
+	  $(SAN_ENV) ./$(FUZZ_BUILD)/nw_fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	    -artifact_prefix=$(FUZZ_BUILD)/crashes/$$t- $(FUZZ_BUILD)/corpus/$$t tests/fuzz/corpus/$$t || exit 1; \
+	done
+
+# Writes the seed corpus again with the program's own savers (and the built screen pictures).
+fuzz-seeds: build
+	cmake --build $(BUILD) -j $(JOBS) --target nw_fuzz_seeds
+	./$(BUILD)/nw_fuzz_seeds tests/fuzz/corpus
+	cp $(BUILD)/notewright.pic tests/fuzz/corpus/picture/notewright.pic
+
+# The audio thread stress test under ThreadSanitizer.
+tsan: deps
+	@[ -f $(TSAN_BUILD)/build.ninja ] || cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DNW_SANITIZE=thread
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target notewright_tests
+	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ./$(TSAN_BUILD)/notewright_tests \
+	  --gtest_filter='AudioThreadStress*:AudioEngine*'
+
+# One hour of an 18-track SB Pro song with every effect at the fastest timer rate.
+soak: build
+	cmake --build $(BUILD) -j $(JOBS) --target notewright_soak
+	./$(BUILD)/notewright_soak
 
 bench: build
 	./$(BUILD)/notewright_bench
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)
