@@ -47,7 +47,7 @@ test: build
 asan-test: deps
 	@[ -f $(ASAN_BUILD)/build.ninja ] || cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DNW_SANITIZE=address,undefined
-	cmake --build $(ASAN_BUILD) -j $(JOBS) --target notewright_tests notewright
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && $(SAN_ENV) ctest --output-on-failure -j $(JOBS) -E '$(ASAN_SKIP)'
 
 # The fuzz targets (clang, libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer).
@@ -77,13 +77,14 @@ fuzz-seeds: build
 	./$(BUILD)/nw_fuzz_seeds tests/fuzz/corpus
 	cp $(BUILD)/notewright.pic tests/fuzz/corpus/picture/notewright.pic
 
-# The audio thread stress test under ThreadSanitizer.
+# The tests where the audio thread meets the main thread, under ThreadSanitizer: the stress test,
+# the SDL audio device pulling the engine, starting and stopping players.
 tsan: deps
 	@[ -f $(TSAN_BUILD)/build.ninja ] || cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DNW_SANITIZE=thread
 	cmake --build $(TSAN_BUILD) -j $(JOBS) --target notewright_tests
 	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ./$(TSAN_BUILD)/notewright_tests \
-	  --gtest_filter='AudioThreadStress*:AudioEngine*'
+	  --gtest_filter='AudioThreadStress*:SdlAudioDevice*:SequencerStartStop*'
 
 # One hour of an 18-track SB Pro song with every effect at the fastest timer rate.
 soak: build

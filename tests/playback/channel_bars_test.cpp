@@ -155,7 +155,8 @@ TEST(ChannelBars, TheFadeTakesThirtyTwoFrames) {
   rig.open({});
   rig.m.press("\x1b", 8);
   play_song_screen(rig.p);
-  const PortEvent* stop = last_event(rig.log(), PortOp::restore_timer_routine);
+  const std::vector<PortEvent> log = rig.log();  // the event found must outlive this line
+  const PortEvent* stop = last_event(log, PortOp::restore_timer_routine);
   ASSERT_NE(stop, nullptr);
   const double stop_frame = static_cast<double>(stop->sample) / PlayScreenRig::samples_per_frame();
   EXPECT_NEAR(static_cast<double>(rig.m.frame_count()) - stop_frame, 32.0, 1.0);
