@@ -12,11 +12,13 @@ TSAN_BUILD   := build-tsan
 FUZZ_BUILD   := build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS := mod_loader nwt_loader trk_loader picture sequencer
-# Any report fails the run; the SDL window test needs a real X server and is left to the normal tree.
+# Any report fails the run. The tests that start the program in a real window under Xvfb run in the
+# normal tree only: the X and GL libraries they load leak at exit from modules already unloaded,
+# which no suppression can name.
 SAN_ENV := ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1:strict_string_checks=1 \
            UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
            LSAN_OPTIONS=suppressions=$(CURDIR)/tests/robustness/lsan.supp:print_suppressions=0
-ASAN_SKIP := sdl_window_smoke
+ASAN_SKIP := ^sdl_window_smoke$$|_window$$|_xvfb$$|^TrackerWindow\.
 
 .PHONY: run test bench deps configure build clean asan-test fuzz-build fuzz-replay fuzz fuzz-seeds tsan soak
 
