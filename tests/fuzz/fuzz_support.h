@@ -131,6 +131,10 @@ struct FuzzRig {
   AnswerOk keyboard;
   Program program{Machine{headless, keyboard, headless, headless.engine(), files}};
 
+  // The headless machine ends a program that idles too long with an empty script; here every
+  // box answers at once, and a run asks tens of thousands of them.
+  FuzzRig() { headless.set_run_out_frames(uint64_t{1} << 40); }
+
   static FuzzRig& get() {
     static FuzzRig* rig = new FuzzRig;  // never destroyed: libFuzzer exits without unwinding
     return *rig;
