@@ -15,7 +15,7 @@ void HeadlessMachine::push(Step step) {
 
 void HeadlessMachine::press(const std::string& key_string, int wait_frames) {
   Step s;
-  s.kind = Step::key;
+  s.kind = Step::Kind::key;
   s.key_string = key_string;
   s.wait_frames = wait_frames;
   push(s);
@@ -32,7 +32,7 @@ void HeadlessMachine::press_extended(unsigned char scan, int wait_frames) { pres
 
 void HeadlessMachine::push_press(int x, int y, int button, int wait_frames) {
   Step s;
-  s.kind = Step::press;
+  s.kind = Step::Kind::press;
   s.x = x;
   s.y = y;
   s.button = button;
@@ -46,7 +46,7 @@ void HeadlessMachine::click_both(int x, int y, int wait_frames) { push_press(x, 
 
 void HeadlessMachine::call(std::function<void()> check, int wait_frames) {
   Step s;
-  s.kind = Step::call;
+  s.kind = Step::Kind::call;
   s.check = std::move(check);
   s.wait_frames = wait_frames;
   push(s);
@@ -54,7 +54,7 @@ void HeadlessMachine::call(std::function<void()> check, int wait_frames) {
 
 void HeadlessMachine::move(int x, int y, int wait_frames) {
   Step s;
-  s.kind = Step::move;
+  s.kind = Step::Kind::move;
   s.x = x;
   s.y = y;
   s.wait_frames = wait_frames;
@@ -69,18 +69,18 @@ void HeadlessMachine::release(const Step& step) {
   last_release_time_ = time_;
   pending_kind_ = step.kind;
   switch (step.kind) {
-    case Step::key: keys_.push_back(step.key_string); break;
-    case Step::move:
+    case Step::Kind::key: keys_.push_back(step.key_string); break;
+    case Step::Kind::move:
       mouse_x_ = std::clamp(step.x, min_x_, max_x_);
       mouse_y_ = std::clamp(step.y, min_y_, max_y_);
       break;
-    case Step::press:
+    case Step::Kind::press:
       mouse_x_ = std::clamp(step.x, min_x_, max_x_);
       mouse_y_ = std::clamp(step.y, min_y_, max_y_);
       if (step.button != 1) ++press_count_[0];
       if (step.button != 0) ++press_count_[1];
       break;
-    case Step::call: break;
+    case Step::Kind::call: break;
   }
   if (script_.empty()) run_out_since_ = time_;
 }
@@ -158,7 +158,7 @@ std::string HeadlessMachine::read_key() {
     const Step step = script_.front();
     script_.pop_front();
     release(step);
-    if (step.kind == Step::call) {
+    if (step.kind == Step::Kind::call) {
       step.check();
       idle_ = false;
       return {};
@@ -176,7 +176,7 @@ std::string HeadlessMachine::read_key() {
 }
 
 void HeadlessMachine::read_position(int& x, int& y) {
-  if (mouse_pending_ && pending_kind_ == Step::move) mouse_pending_ = false;
+  if (mouse_pending_ && pending_kind_ == Step::Kind::move) mouse_pending_ = false;
   x = mouse_x_;
   y = mouse_y_;
 }
@@ -191,7 +191,7 @@ int HeadlessMachine::read_press_count(int button) {
   press_count_[button & 1] = 0;
   if (n != 0) {
     idle_ = false;
-    if (mouse_pending_ && pending_kind_ == Step::press) mouse_pending_ = false;
+    if (mouse_pending_ && pending_kind_ == Step::Kind::press) mouse_pending_ = false;
   }
   return n;
 }

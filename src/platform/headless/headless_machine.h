@@ -92,7 +92,7 @@ class HeadlessMachine final : public Display, public Keyboard, public Mouse {
 
  private:
   struct Step {
-    enum Kind { key, move, press, call } kind = key;
+    enum class Kind { key, move, press, call } kind = Kind::key;
     std::function<void()> check;
     std::string key_string;
     int x = 0, y = 0, button = 0;  // button 0 left, 1 right, 2 both
@@ -116,7 +116,7 @@ class HeadlessMachine final : public Display, public Keyboard, public Mouse {
   uint64_t run_out_since_ = 0;
   bool idle_ = false;              // the last keyboard read found nothing and nothing happened since
   bool mouse_pending_ = false;     // a released mouse step the program has not read yet
-  Step::Kind pending_kind_ = Step::key;
+  Step::Kind pending_kind_ = Step::Kind::key;
   uint64_t retrace_waits_ = 0;
   int mouse_x_ = 0, mouse_y_ = 0;
   int min_x_ = 0, max_x_ = 319, min_y_ = 0, max_y_ = 199;
