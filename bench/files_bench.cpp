@@ -6,10 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "shell/song_io.h"
 #include "files/mod_format.h"
 #include "files/nwt_format.h"
 #include "platform/headless/headless_machine.h"
-#include "shell/program.h"
+#include "program/program.h"
 #include "song/song_layout.h"
 
 namespace {
@@ -58,7 +59,7 @@ void BM_LoadModule64Patterns(benchmark::State& state) {
   nw::Program program(machine.machine());
   for (auto _ : state) {
     if (!nw::load_module(program, folder.path("FULL.MOD"))) state.SkipWithError("load failed");
-    benchmark::DoNotOptimize(program.pattern_store().bytes.data());
+    benchmark::DoNotOptimize(program.song.pattern_store.bytes.data());
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(module.size()));
 }
@@ -66,12 +67,12 @@ BENCHMARK(BM_LoadModule64Patterns)->Unit(benchmark::kMicrosecond);
 
 // A 4-track song of 64 patterns: the whole 64 KB store in one file.
 void open_full_song(nw::Program& program) {
-  program.song.voices = 4;
-  program.song.device_choice = 1;
-  nw::start_song(program.song, 2);
+  program.session.voices = 4;
+  program.session.device_choice = 1;
+  nw::start_song(program.song, program.session, 2);
   program.song.pattern_count = 64;
   program.song.song_length = 256;
-  for (size_t i = 0; i < 65536; ++i) program.pattern_store().bytes[i] = static_cast<uint8_t>(i * 13);
+  for (size_t i = 0; i < 65536; ++i) program.song.pattern_store.bytes[i] = static_cast<uint8_t>(i * 13);
 }
 
 void BM_SaveFullNwt(benchmark::State& state) {
@@ -92,7 +93,7 @@ void BM_LoadFullNwt(benchmark::State& state) {
   if (!nw::save_song(program, folder.path("FULL.NWT"))) state.SkipWithError("save failed");
   for (auto _ : state) {
     if (!nw::load_song(program, folder.path("FULL.NWT"))) state.SkipWithError("load failed");
-    benchmark::DoNotOptimize(program.pattern_store().bytes.data());
+    benchmark::DoNotOptimize(program.song.pattern_store.bytes.data());
   }
 }
 BENCHMARK(BM_LoadFullNwt)->Unit(benchmark::kMicrosecond);

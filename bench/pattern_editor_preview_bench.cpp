@@ -16,7 +16,7 @@
 #include "platform/headless/headless_machine.h"
 #include "platform/sdl/sdl_audio_device.h"
 #include "platform/sdl/sdl_machine.h"
-#include "shell/program.h"
+#include "program/program.h"
 #include "song/song_layout.h"
 
 namespace {
@@ -34,13 +34,13 @@ void BM_PreviewKeyToAudioDevice(benchmark::State& state) {
   nw::AudioEngine engine(nw::SdlAudioDevice::sample_rate_hz);
   nw::SdlAudioDevice device(engine);
   nw::Program program{nw::Machine{machine, machine, machine, engine, machine.files()}};
-  program.song.device_choice = 1;
-  program.song.voices = 4;
-  nw::start_song(program.song, 2);
-  program.song.current_octave = 4;
-  program.song.current_instrument = 1;
+  program.session.device_choice = 1;
+  program.session.voices = 4;
+  nw::start_song(program.song, program.session, 2);
+  program.session.current_octave = 4;
+  program.session.current_instrument = 1;
   const uint8_t voice[13] = {2, 0x01, 0x10, 0xF0, 0x77, 0x00, 0x00, 0x01, 0x00, 0xF0, 0x77, 0x00, 0x00};
-  std::copy(std::begin(voice), std::end(voice), &program.song_header().at(nw::instrument_record_offset(1)));
+  std::copy(std::begin(voice), std::end(voice), &program.song.song_header.at(nw::instrument_record_offset(1)));
   nw::PatternCursor cursor;
   engine.set_recording(true);
 
@@ -95,10 +95,10 @@ void BM_PreviewKeyEventToAudioDevice(benchmark::State& state) {
   }
   nw::AudioEngine& engine = sdl->engine();
   nw::Program program{sdl->machine()};
-  program.song.device_choice = 1;
-  program.song.voices = 4;
-  nw::start_song(program.song, 2);
-  program.song.current_octave = 4;
+  program.session.device_choice = 1;
+  program.session.voices = 4;
+  nw::start_song(program.song, program.session, 2);
+  program.session.current_octave = 4;
   engine.set_recording(true);
 
   constexpr int keys = 200;

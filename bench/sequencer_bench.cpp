@@ -8,6 +8,7 @@
 #include "playback/sequencer.h"
 #include "playback/sequencer_render.h"
 #include "song/buffer.h"
+#include "song/song.h"
 #include "song/song_layout.h"
 
 namespace {
@@ -32,7 +33,7 @@ void put_voice(nw::Buffer& header) {
 // Eighteen tracks, every one with an arpeggio (so every channel is written on every tick). With
 // `every_row` each row also strikes a new note and loads its voice: the heaviest row there is.
 void bench_tick(benchmark::State& state, bool every_row) {
-  auto buffers = nw::allocate_buffers();
+  auto buffers = std::make_unique<nw::Song>();
   put_voice(buffers->song_header);
   for (int track = 0; track < 18; ++track)
     for (int row = 0; row < (every_row ? 64 : 1); ++row)
@@ -66,7 +67,7 @@ BENCHMARK(BM_TickEighteenNotesVoicesArpeggios);
 // A nine-channel song with voices, notes on every row and arpeggios, rendered offline at 48 kHz
 // through the Nuked core, ten seconds an iteration.
 void BM_RenderNineChannelSong(benchmark::State& state) {
-  auto buffers = nw::allocate_buffers();
+  auto buffers = std::make_unique<nw::Song>();
   put_voice(buffers->song_header);
   for (int track = 0; track < 9; ++track)
     for (int row = 0; row < 64; row += 2)

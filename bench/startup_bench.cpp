@@ -4,7 +4,7 @@
 
 #include "files/picture_block.h"
 #include "platform/headless/headless_machine.h"
-#include "shell/program.h"
+#include "program/program.h"
 #include "shell/startup.h"
 
 namespace {

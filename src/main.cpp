@@ -10,7 +10,7 @@
 #include "platform/sdl/sdl_audio_device.h"
 #include "platform/sdl/sdl_machine.h"
 #include "cli/command_line.h"
-#include "shell/program.h"
+#include "program/program.h"
 #include "shell/tracker.h"
 #include "playback/demo_tune.h"
 #include "version.h"

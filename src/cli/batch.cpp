@@ -12,10 +12,10 @@
 #include "cli/command_line.h"
 #include "cli/song_dump.h"
 #include "cli/vgm_writer.h"
-#include "files/song_files.h"
+#include "shell/song_io.h"
 #include "platform/headless/headless_machine.h"
 #include "playback/sequencer_render.h"
-#include "shell/program.h"
+#include "program/program.h"
 #include "song/song_layout.h"
 
 namespace nw {
@@ -43,9 +43,9 @@ int fail(const std::string& message) {
 // Loads SONG into a fresh program; a warning (a module cut short) is passed on, a failure ends it.
 bool load_for_batch(Program& program, const std::string& name) {
   if (!load_song_file(program, name)) return false;
-  if (!program.song.status_message.empty())
-    std::fprintf(stderr, "notewright: %s\n", terminal_text(program.song.status_message).c_str());
-  program.song.status_message.clear();
+  if (!program.status_message.empty())
+    std::fprintf(stderr, "notewright: %s\n", terminal_text(program.status_message).c_str());
+  program.status_message.clear();
   return true;
 }
 
@@ -135,10 +135,8 @@ int render(const CommandLine& c) {
   const uint32_t rate = vgm ? vgm_sample_rate : c.rate;
   HeadlessMachine machine(rate);
   Program program(machine.machine());
-  if (!load_for_batch(program, c.input)) return fail(program.song.status_message);
-  SongState& s = program.song;
-
-  PlayRequest request = play_request_for(s);
+  if (!load_for_batch(program, c.input)) return fail(program.status_message);
+  PlayRequest request = play_request_for(program.song, program.session);
   RenderLimits limits;
   limits.max_frames = render_cap_seconds * rate;
   limits.tail_frames = rate;  // one second for the last notes to release
@@ -184,7 +182,7 @@ int render(const CommandLine& c) {
 
 // What a module cannot hold of the song, said before converting.
 std::string module_losses(Program& program) {
-  const SongState& s = program.song;
+  const Song& s = program.song;
   int effects = 0, voices = 0;
   for (int p = 0; p < s.pattern_count; ++p)
     for (int r = 0; r < rows_per_pattern; ++r)
@@ -208,7 +206,7 @@ std::string module_losses(Program& program) {
 int convert(const CommandLine& c) {
   HeadlessMachine machine;
   Program program(machine.machine());
-  if (!load_for_batch(program, c.input)) return fail(program.song.status_message);
+  if (!load_for_batch(program, c.input)) return fail(program.status_message);
   std::string ext = std::filesystem::path(c.output).extension().string();
   for (char& ch : ext) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
   SongFileKind kind = SongFileKind::unknown;
@@ -219,14 +217,14 @@ int convert(const CommandLine& c) {
     const std::string lost = module_losses(program);
     if (!lost.empty()) std::fprintf(stderr, "notewright: a module keeps only notes and instruments; lost: %s\n", lost.c_str());
   }
-  if (!save_song_file(program, c.output, kind)) return fail(program.song.status_message);
+  if (!save_song_file(program, c.output, kind)) return fail(program.status_message);
   return 0;
 }
 
 int dump(const CommandLine& c) {
   HeadlessMachine machine;
   Program program(machine.machine());
-  if (!load_for_batch(program, c.input)) return fail(program.song.status_message);
+  if (!load_for_batch(program, c.input)) return fail(program.status_message);
   const std::string text = dump_song(program);
   std::fwrite(text.data(), 1, text.size(), stdout);
   return 0;

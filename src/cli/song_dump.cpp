@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "playback/note_tables.h"
-#include "shell/program.h"
+#include "program/program.h"
 #include "song/song_layout.h"
 
 namespace nw {
@@ -50,7 +50,7 @@ std::string cell_text(uint8_t note, uint8_t instrument, uint8_t effect, uint8_t 
 }
 
 std::string dump_song(Program& program) {
-  const SongState& s = program.song;
+  const Song& s = program.song;
   const Buffer& header = program.song_header();
   std::string out;
   out += "NAME     \"" + read_name_field(header, song_name_offset) + "\"\n";

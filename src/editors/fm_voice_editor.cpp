@@ -11,8 +11,7 @@
 #include "screen/input.h"
 #include "screen/primitives.h"
 #include "screen/text.h"
-#include "shell/panel.h"
-#include "shell/program.h"
+#include "program/program.h"
 #include "song/song_layout.h"
 
 namespace nw {
@@ -45,18 +44,18 @@ void show_all_values(Program& program, const FmEditorState& state) {
 }
 
 void switch_on_off(Program& program, FmEditorState& state) {
-  uint8_t& type = fm_record_byte(program.song_header(), state.instrument, voice_type_byte);
+  Song& song = program.song;
   if (state.voice_type == 0) {
-    type = fm_voice_type;
+    set_voice_byte(song, state.instrument, voice_type_byte, fm_voice_type);
     state.voice_type = fm_voice_type;
     toggle_on_off_highlight(program);
     state.selected_operator = 0;
-    for (int i = 0; i < 12; ++i) fm_record_byte(program.song_header(), state.instrument, 1 + i) = default_fm_voice[i];
+    for (int i = 0; i < 12; ++i) set_voice_byte(song, state.instrument, 1 + i, default_fm_voice[i]);
     show_all_values(program, state);
   } else if (state.voice_type == fm_voice_type) {
     // The bytes stay: switching on again starts from the default voice, but a song saved while
     // the voice is off keeps what was edited.
-    type = 0;
+    set_voice_byte(song, state.instrument, voice_type_byte, 0);
     state.voice_type = 0;
     toggle_on_off_highlight(program);
   }
@@ -65,7 +64,7 @@ void switch_on_off(Program& program, FmEditorState& state) {
 // The piano keys play the voice until Escape; the mouse is not read meanwhile.
 void run_test(Program& program, const FmEditorState& state) {
   toggle_test_highlight(program);
-  SongState& song = program.song;
+  Session& session = program.session;
   for (;;) {
     std::string key;
     while (key.empty()) key = upper_key(program.machine.keyboard.read_key());
@@ -78,10 +77,10 @@ void run_test(Program& program, const FmEditorState& state) {
       return;
     }
     int note = 0;
-    if (const int semitone = piano_semitone(key); semitone != 0) note = song.current_octave * 16 + semitone;
+    if (const int semitone = piano_semitone(key); semitone != 0) note = session.current_octave * 16 + semitone;
     if (key::is_extended(key, key::f1) || key::is_extended(key, key::f2)) {
-      song.current_octave = std::clamp(song.current_octave + (key::is_extended(key, key::f1) ? -1 : 1), 0, 15);
-      redraw_octave(program);
+      session.current_octave = std::clamp(session.current_octave + (key::is_extended(key, key::f1) ? -1 : 1), 0, 15);
+      redraw_panel_field(program, PanelField::octave);
     }
     // The voice is loaded for every note: the test always plays the bytes as they are now.
     if (note != 0) preview_on_fm(program, note, fm_voice_of(program.song_header(), state.instrument).data());
@@ -101,7 +100,7 @@ void edit_fm_voice(Program& program, int instrument) {
     show_all_values(program, state);
   }
   for (;;) {
-    const InputEvent input = poll_input(program);
+    const InputEvent input = poll_input(program.ui());
     if (input.button != 1) continue;
     const int x = program.pointer.pointer_x, y = program.pointer.pointer_y;
     if (hit_fm_exit(x, y)) {
@@ -110,7 +109,7 @@ void edit_fm_voice(Program& program, int instrument) {
     }
     if (hit_fm_on_off(x, y)) switch_on_off(program, state);
     if (const int button = hit_fm_grid_button(x, y); button >= 0 && state.voice_type == fm_voice_type) {
-      apply_fm_step(program.song_header(), state, button);
+      apply_fm_step(program.song, state, button);
       show_all_values(program, state);
     }
     if (hit_fm_test(x, y) && state.voice_type == fm_voice_type) run_test(program, state);
@@ -118,9 +117,9 @@ void edit_fm_voice(Program& program, int instrument) {
 }
 
 bool fm_voice_editor_available(const Program& program) {
-  return program.song.active_device > 1 && program.song.current_instrument > 0;
+  return program.song.active_device > 1 && program.session.current_instrument > 0;
 }
 
-void edit_current_fm_voice(Program& program) { edit_fm_voice(program, program.song.current_instrument); }
+void edit_current_fm_voice(Program& program) { edit_fm_voice(program, program.session.current_instrument); }
 
 }  // namespace nw

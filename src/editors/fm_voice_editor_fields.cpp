@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "shell/panel.h"
+#include "screen/text.h"
 #include "song/song_layout.h"
 
 namespace nw {
@@ -54,10 +54,6 @@ int hit_fm_grid_button(int x, int y) {
   return -1;
 }
 
-uint8_t& fm_record_byte(Buffer& song_header, int instrument, int index) {
-  return song_header.at(static_cast<uint16_t>(instrument_record_offset(instrument) + index));
-}
-
 uint8_t fm_record_byte(const Buffer& song_header, int instrument, int index) {
   return song_header.at(static_cast<uint16_t>(instrument_record_offset(instrument) + index));
 }
@@ -75,7 +71,7 @@ std::string fm_field_text(const Buffer& song_header, const FmEditorState& state,
   return zero_padded(byte >> f.shift & f.shown_mask, 3);
 }
 
-void apply_fm_step(Buffer& song_header, FmEditorState& state, int button) {
+void apply_fm_step(Song& song, FmEditorState& state, int button) {
   const int field = button / 2;
   const int delta = button % 2 == 0 ? 1 : -1;
   if (field == field_operator) {
@@ -83,9 +79,10 @@ void apply_fm_step(Buffer& song_header, FmEditorState& state, int button) {
     return;
   }
   const FieldLayout& f = layouts[field];
-  uint8_t& byte = fm_record_byte(song_header, state.instrument, fm_field_byte(field, state.selected_operator));
+  const int index = fm_field_byte(field, state.selected_operator);
+  const uint8_t byte = fm_record_byte(song.song_header, state.instrument, index);
   const int value = std::clamp((byte >> f.shift & f.width_mask) + delta, 0, f.max);
-  byte = static_cast<uint8_t>((byte & f.kept_bits) | value << f.shift);
+  set_voice_byte(song, state.instrument, index, static_cast<uint8_t>((byte & f.kept_bits) | value << f.shift));
 }
 
 }  // namespace nw

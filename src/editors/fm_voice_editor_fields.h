@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <string>
 
-#include "shell/screen_layout.h"
-#include "song/buffer.h"
+#include "screen/screen_layout.h"
+#include "song/song.h"
 
 namespace nw {
 
@@ -48,10 +48,9 @@ int fm_field_byte(int field, int selected_operator);
 // The field's text in its value box: three decimal digits, AMOD/VIBR as "b/b".
 std::string fm_field_text(const Buffer& song_header, const FmEditorState& state, int field);
 // Applies grid button 0..27 to the record (or to the selected operator), clamping at the ends.
-void apply_fm_step(Buffer& song_header, FmEditorState& state, int button);
+void apply_fm_step(Song& song, FmEditorState& state, int button);
 
 // Bytes 0..12 of the edited record inside SongHeader.
-uint8_t& fm_record_byte(Buffer& song_header, int instrument, int index);
 uint8_t fm_record_byte(const Buffer& song_header, int instrument, int index);
 
 }  // namespace nw

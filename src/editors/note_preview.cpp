@@ -4,8 +4,8 @@
 #include "platform/sound_ports.h"
 #include "playback/note_tables.h"
 #include "playback/sound_ops.h"
-#include "shell/error_report.h"
-#include "shell/program.h"
+#include "files/error_report.h"
+#include "program/program.h"
 
 namespace nw {
 namespace {
@@ -15,7 +15,7 @@ namespace {
 // stale value; here the error is reported the same way and the note is simply not sounded.
 bool note_has_preview(Program& program, int note) {
   if (preview_note_in_range(note)) return true;
-  error_report(program.song, error::index_out_of_range);
+  error_report(program.status_message, error::index_out_of_range);
   return false;
 }
 

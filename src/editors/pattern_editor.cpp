@@ -5,7 +5,7 @@
 #include "editors/pattern_editor_keys.h"
 #include "editors/piano_keys.h"
 #include "platform/keyboard.h"
-#include "shell/program.h"
+#include "program/program.h"
 #include "song/song_layout.h"
 
 namespace nw {
@@ -65,7 +65,7 @@ std::string wait_for_key(Program& program) {
 }  // namespace
 
 uint16_t cell_under_cursor(const Program& program, const PatternCursor& c) {
-  return cell_offset(program.song.tracks, program.song.current_pattern, c.cursor_row, edited_track(c));
+  return cell_offset(program.song.tracks, program.session.current_pattern, c.cursor_row, edited_track(c));
 }
 
 bool can_edit_pattern(const Program& program) { return song_open(program.song) && program.song.tracks > 0; }

@@ -22,7 +22,7 @@ uint16_t cell_under_cursor(const Program& program, const PatternCursor& c);
 bool can_edit_pattern(const Program& program);
 
 // The keyboard-driven editor of the current pattern, drawn into the main screen's pattern area.
-// Returns when Escape is pressed; every change is already in PatternStore and SongState.
+// Returns when Escape is pressed; every change is already in the song and the session.
 void edit_pattern(Program& program);
 
 // Applies one key (upper-cased key string) to the editor; false when the key was Escape, after

@@ -7,9 +7,8 @@
 #include "playback/note_tables.h"
 #include "screen/primitives.h"
 #include "screen/text.h"
-#include "shell/error_report.h"
-#include "shell/panel.h"
-#include "shell/program.h"
+#include "files/error_report.h"
+#include "program/program.h"
 #include "song/song_layout.h"
 
 namespace nw {
@@ -35,7 +34,7 @@ std::string note_text(Program& program, uint8_t note) {
   if (semitone < static_cast<int>(note_names.size())) {
     name = note_names[semitone];
   } else {
-    error_report(program.song, error::index_out_of_range);
+    error_report(program.status_message, error::index_out_of_range);
     name = "? ";
   }
   return name + hex_digit(note >> 4);
@@ -44,7 +43,7 @@ std::string note_text(Program& program, uint8_t note) {
 void draw_row_cells(Program& program, const PatternCursor& cursor, int row, int y) {
   const int shown = std::min(program.song.tracks, columns);
   for (int c = 0; c < shown; ++c)
-    draw_cell(program, cell_offset(program.song.tracks, program.song.current_pattern, row, cursor.first_track + c),
+    draw_cell(program, cell_offset(program.song.tracks, program.session.current_pattern, row, cursor.first_track + c),
               column_x(c), y);
 }
 

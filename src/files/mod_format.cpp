@@ -5,19 +5,14 @@
 #include <cstring>
 #include <vector>
 
-#include "files/file_layer.h"
 #include "files/file_texts.h"
 #include "playback/note_tables.h"
-#include "screen/input.h"
-#include "screen/primitives.h"
-#include "screen/text.h"
-#include "shell/program.h"
 #include "song/song_layout.h"
 
 namespace nw {
 namespace {
 
-constexpr int module_instruments = 31;
+constexpr int module_title_size = 20;
 constexpr int sample_record_size = 30;
 constexpr int module_length_offset = 950;
 constexpr int module_restart_offset = 951;
@@ -80,17 +75,16 @@ ModuleCell convert_cell(const PeriodNotes& notes, const uint8_t* b) {
                     parameter};
 }
 
-// The NAME field as the panel draws it, showing a name while it loads.
-void show_name(Program& program, const uint8_t* field) {
-  std::string shown;
-  for (int i = 0; i < name_length; ++i)
-    if (field[i] != 0) shown.push_back(static_cast<char>(field[i]));
-  fill_screen_rect(program.screen(), 43, 101, 208, 5, 2);
-  draw_text(program.screen(), shown, 43, 101, 12, 2);
+// The module's header, zero bytes where the file ends before it.
+using ModuleHeader = std::array<uint8_t, module_header_size>;
+ModuleHeader header_of(std::span<const uint8_t> file) {
+  ModuleHeader header{};
+  std::copy_n(file.begin(), std::min<size_t>(file.size(), module_header_size), header.begin());
+  return header;
 }
 
-const uint8_t* sample_name(const std::array<uint8_t, module_header_size>& header, int k) {
-  return header.data() + 20 + sample_record_size * (k - 1);
+const uint8_t* sample_name(const ModuleHeader& header, int k) {
+  return header.data() + module_title_size + sample_record_size * (k - 1);
 }
 
 }  // namespace
@@ -102,41 +96,41 @@ ModuleCell convert_module_cell(uint8_t b0, uint8_t b1, uint8_t b2, uint8_t b3) {
   return convert_cell(notes, b);
 }
 
-bool load_module(Program& program, const std::string& name) {
-  const int handle = open_for_loading(program, name);
-  if (handle == no_handle) return false;
-  std::string& status = program.song.status_message;
+bool is_amiga_module(std::span<const uint8_t> file) {
+  const ModuleHeader header = header_of(file);
+  return std::memcmp(header.data() + module_signature_offset, module_signature.data(), module_signature.size()) == 0;
+}
 
-  // The header goes to a temporary first: nothing in the song changes until the file is known good.
-  std::array<uint8_t, module_header_size> header{};
-  read_file(program, handle, header);
-  if (!status.empty()) {
-    close_file(program, handle);
-    return false;
+std::array<std::array<uint8_t, 20>, module_instruments> module_sample_names(std::span<const uint8_t> file) {
+  const ModuleHeader header = header_of(file);
+  std::array<std::array<uint8_t, 20>, module_instruments> names{};
+  for (int k = 1; k <= module_instruments; ++k) std::copy_n(sample_name(header, k), name_length, names[k - 1].begin());
+  return names;
+}
+
+SongParse parse_module(std::span<const uint8_t> file) {
+  SongParse result;
+  if (!is_amiga_module(file)) {
+    result.status = not_a_four_channel_module;
+    return result;
   }
-  for (int k = 1; k <= module_instruments; ++k) show_name(program, sample_name(header, k));
-  if (std::memcmp(header.data() + module_signature_offset, module_signature.data(), module_signature.size()) != 0) {
-    dialog_box(program, "NOTEWRIGHT 1.0", std::string(not_an_amiga_module));
-    status = not_a_four_channel_module;
-    close_file(program, handle);
-    return false;
-  }
+  const ModuleHeader header = header_of(file);
   const uint8_t* orders = header.data() + module_order_offset;
   const int highest = *std::max_element(orders, orders + module_order_entries);
   if (highest >= module_max_patterns) {
-    status = too_many_patterns;
-    close_file(program, handle);
-    return false;
+    result.status = too_many_patterns;
+    return result;
   }
   const int pattern_count = highest + 1;
-  std::vector<uint8_t> cells(static_cast<size_t>(pattern_count) * module_pattern_size);  // missing bytes stay 0
-  const size_t got = read_file(program, handle, cells);
-  close_file(program, handle);
-  if (!status.empty()) return false;
+  const size_t cells_size = static_cast<size_t>(pattern_count) * module_pattern_size;
+  const size_t available = file.size() > module_header_size ? file.size() - module_header_size : 0;
+  std::vector<uint8_t> cells(cells_size);  // missing bytes stay 0
+  std::copy_n(file.begin() + module_header_size, std::min(available, cells_size), cells.begin());
 
+  Song& s = result.song.emplace();
   PeriodNotes notes;
   build_period_notes(notes);
-  uint8_t* store = program.pattern_store().bytes.data();
+  uint8_t* store = s.pattern_store.bytes.data();
   for (size_t c = 0; c < cells.size(); c += 4) {
     const ModuleCell cell = convert_cell(notes, cells.data() + c);
     store[c] = cell.note;
@@ -144,43 +138,40 @@ bool load_module(Program& program, const std::string& name) {
     store[c + 2] = cell.effect;
     store[c + 3] = cell.parameter;
   }
-  Buffer& song_header = program.song_header();
-  std::copy_n(header.begin(), name_length, song_header.bytes.begin() + song_name_offset);
+  auto& song_header = s.song_header.bytes;
+  std::copy_n(header.begin(), name_length, song_header.begin() + song_name_offset);
   for (int k = 1; k <= module_instruments; ++k)
-    std::copy_n(sample_name(header, k), name_length, song_header.bytes.begin() + instrument_name_offset(k));
-  std::copy_n(orders, module_order_entries, song_header.bytes.begin() + order_list_offset);
+    std::copy_n(sample_name(header, k), name_length, song_header.begin() + instrument_name_offset(k));
+  std::copy_n(orders, module_order_entries, song_header.begin() + order_list_offset);
 
-  SongState& s = program.song;
   // A length byte of 0 would leave the song without a position to play.
   s.song_length = std::max<int>(header[module_length_offset], 1);
   s.restart_position = header[module_restart_offset];
   if (s.restart_position > s.song_length - 1) s.restart_position = 0;
   s.pattern_count = pattern_count;
-  set_tracks(s, module_channels);
+  s.tracks = module_channels;
+  s.max_patterns = max_patterns_for(module_channels);
   s.active_device = 2;
-  s.device_choice = 1;
   s.timer_divisor = default_timer_divisor;
-  s.position = 0;
-  if (got < cells.size()) status = module_cut_short;
-  return true;
+  if (available < cells_size) result.status = module_cut_short;
+  return result;
 }
 
-bool save_module(Program& program, const std::string& name) {
-  const SongState& s = program.song;
-  std::string& status = program.song.status_message;
+FileImage write_module(const Song& s) {
+  FileImage result;
   if (!song_open(s) || s.tracks < 1) {
-    status = no_song_in_memory;
-    return false;
+    result.error = no_song_in_memory;
+    return result;
   }
   if (s.tracks > module_channels) {
-    status = "ERROR: A MODULE HOLDS 4 TRACKS AT MOST!";
-    return false;
+    result.error = "ERROR: A MODULE HOLDS 4 TRACKS AT MOST!";
+    return result;
   }
   if (s.song_length > module_order_entries) {
-    status = "ERROR: A MODULE HOLDS 128 POSITIONS AT MOST!";
-    return false;
+    result.error = "ERROR: A MODULE HOLDS 128 POSITIONS AT MOST!";
+    return result;
   }
-  const Buffer& song_header = program.song_header();
+  const Buffer& song_header = s.song_header;
   // Positions beyond the length are written as pattern 0, so that a reader, which counts the
   // patterns from the highest order entry, finds exactly the patterns written.
   std::array<uint8_t, module_order_entries> orders{};
@@ -188,24 +179,25 @@ bool save_module(Program& program, const std::string& name) {
   const int highest = *std::max_element(orders.begin(), orders.end());
   const int pattern_count = std::max(s.pattern_count, highest + 1);
   if (pattern_count > module_max_patterns) {
-    status = "ERROR: A MODULE HOLDS 64 PATTERNS AT MOST!";
-    return false;
+    result.error = "ERROR: A MODULE HOLDS 64 PATTERNS AT MOST!";
+    return result;
   }
   // Patterns no position plays are announced in the last, unplayed entry so they come back too.
   if (highest + 1 < pattern_count && s.song_length < module_order_entries)
     orders.back() = static_cast<uint8_t>(pattern_count - 1);
 
-  std::vector<uint8_t> image(module_header_size + static_cast<size_t>(pattern_count) * module_pattern_size, 0);
+  std::vector<uint8_t>& image = result.bytes;
+  image.assign(module_header_size + static_cast<size_t>(pattern_count) * module_pattern_size, 0);
   std::copy_n(song_header.bytes.begin() + song_name_offset, name_length, image.begin());
   for (int k = 1; k <= module_instruments; ++k)  // the other 10 bytes of the record stay 0
     std::copy_n(song_header.bytes.begin() + instrument_name_offset(k), name_length,
-                image.begin() + 20 + sample_record_size * (k - 1));
+                image.begin() + module_title_size + sample_record_size * (k - 1));
   image[module_length_offset] = static_cast<uint8_t>(s.song_length);
   image[module_restart_offset] = static_cast<uint8_t>(s.restart_position);
   std::copy(orders.begin(), orders.end(), image.begin() + module_order_offset);
   std::copy(module_signature.begin(), module_signature.end(), image.begin() + module_signature_offset);
 
-  const Buffer& store = program.pattern_store();
+  const Buffer& store = s.pattern_store;
   uint8_t* out = image.data() + module_header_size;
   for (int p = 0; p < pattern_count; ++p)
     for (int r = 0; r < rows_per_pattern; ++r)
@@ -218,7 +210,7 @@ bool save_module(Program& program, const std::string& name) {
         out[1] = static_cast<uint8_t>(period & 0xFF);
         out[2] = static_cast<uint8_t>((instrument & 0x0F) << 4);
       }
-  return save_file_image(program, name, image);
+  return result;
 }
 
 }  // namespace nw

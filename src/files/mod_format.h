@@ -1,11 +1,13 @@
 #pragma once
+#include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
-namespace nw {
+#include "files/song_parse.h"
 
-struct Program;
+namespace nw {
 
 // Amiga modules, 4 channels, 31 instruments, signature "M.K." (big-endian numbers):
 //   0 title, 20 bytes   20 31 sample records of 30 bytes (name 22, then 8 bytes of sample values)
@@ -27,14 +29,23 @@ ModuleCell convert_module_cell(uint8_t b0, uint8_t b1, uint8_t b2, uint8_t b3);
 inline constexpr std::string_view not_an_amiga_module = "NOT AN AMIGA MODULE !";
 inline constexpr std::string_view not_a_four_channel_module = "ERROR: NOT A 4 CHANELS 31 INSTRUMENT AMIGA MODULE!";
 
-// Reads a module into the song as a four-track AdLib song (the names appear in the NAME field as
-// they load). A file that is no module, or that needs more patterns than the store holds, leaves
-// the song exactly as it was; status_message says why. A module whose pattern data is cut short
-// loads with the missing cells empty and says so on status_message. True when the song was loaded.
-bool load_module(Program& program, const std::string& name);
+inline constexpr int module_instruments = 31;
+// The most a module load reads: the header and the 64 patterns a 4-track store holds.
+inline constexpr size_t module_max_read = module_header_size + module_max_patterns * module_pattern_size;
 
-// Writes the song's notes and instruments as a module without samples (effects are not written).
-// A song a module cannot hold (more than 4 tracks, 64 patterns or 128 positions) is refused.
-bool save_module(Program& program, const std::string& name);
+// Whether the bytes carry the "M.K." signature at 1080 (a shorter file reads as zeros there).
+bool is_amiga_module(std::span<const uint8_t> file);
+// The 20-byte name fields of the 31 sample records, as raw bytes: a module load shows each in the
+// NAME field as it reads the header.
+std::array<std::array<uint8_t, 20>, module_instruments> module_sample_names(std::span<const uint8_t> file);
+
+// The module as a four-track AdLib song. A file that is no module, or that needs more patterns
+// than the store holds, gives no song and the reason. A module whose pattern data is cut short
+// gives the song with the missing cells empty and a warning in `status`.
+SongParse parse_module(std::span<const uint8_t> file);
+
+// The song's notes and instruments as a module without samples (effects are not written). A song
+// a module cannot hold (more than 4 tracks, 64 patterns or 128 positions) gives the reason.
+FileImage write_module(const Song& song);
 
 }  // namespace nw

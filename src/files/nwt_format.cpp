@@ -2,11 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
 
-#include "files/file_layer.h"
 #include "files/file_texts.h"
-#include "shell/program.h"
 #include "song/song_layout.h"
 
 namespace nw {
@@ -44,10 +41,10 @@ struct NwtHeader {
 
 NwtHeader parse_header(const uint8_t* header) {
   NwtHeader h;
-  h.tracks = parse_hex_field(header + 27) + 1;
-  h.pattern_count = parse_hex_field(header + 30) + 1;
-  h.song_length = parse_hex_field(header + 33);
-  h.restart_position = parse_hex_field(header + 36);
+  h.tracks = parse_hex_field(header + nwt_tracks_field) + 1;
+  h.pattern_count = parse_hex_field(header + nwt_pattern_count_field) + 1;
+  h.song_length = parse_hex_field(header + nwt_length_field);
+  h.restart_position = parse_hex_field(header + nwt_restart_field);
   // Two hex digits cannot say 256: a full-length song is written as 00.
   if (h.song_length == 0) h.song_length = 256;
   return h;
@@ -59,20 +56,21 @@ bool program_can_hold(const NwtHeader& h) {
          h.restart_position <= h.song_length - 1;
 }
 
-bool song_fits_file(const SongState& s) {
+}  // namespace
+
+bool nwt_can_hold(const Song& s) {
   return s.active_device >= 1 && s.active_device <= 3 && s.tracks >= 1 && s.tracks <= max_tracks &&
          s.pattern_count >= 1 && s.pattern_count <= max_patterns_for(s.tracks) && s.song_length >= 1 &&
          s.song_length <= 256 && s.restart_position >= 0 && s.restart_position < s.song_length;
 }
 
-std::vector<uint8_t> song_image(Program& program) {
-  const SongState& s = program.song;
+std::vector<uint8_t> write_nwt(const Song& s) {
   const size_t pattern_bytes = static_cast<size_t>(s.tracks) * s.pattern_count * 256;
   const size_t total = nwt_body_offset + nwt_song_header_size + pattern_bytes + author_tag.size();
   std::vector<uint8_t> out;
   out.reserve(total);
   out.insert(out.end(), nwt_magic.begin(), nwt_magic.end());
-  const auto& header = program.song_header().bytes;
+  const auto& header = s.song_header.bytes;
   out.insert(out.end(), header.begin() + song_name_offset, header.begin() + song_name_offset + name_length);
   const uint32_t fields[] = {static_cast<uint32_t>(s.tracks - 1), static_cast<uint32_t>(s.pattern_count - 1),
                              static_cast<uint32_t>(s.song_length & 0xFF), static_cast<uint32_t>(s.restart_position)};
@@ -88,71 +86,50 @@ std::vector<uint8_t> song_image(Program& program) {
   out.push_back(static_cast<uint8_t>(s.active_device));
   out.insert(out.end(), header.begin() + header_region_offset,
              header.begin() + header_region_offset + nwt_song_header_size);
-  const auto& patterns = program.pattern_store().bytes;
+  const auto& patterns = s.pattern_store.bytes;
   out.insert(out.end(), patterns.begin(), patterns.begin() + static_cast<std::ptrdiff_t>(pattern_bytes));
   out.insert(out.end(), author_tag.begin(), author_tag.end());
   return out;
 }
 
-}  // namespace
-
-bool save_song(Program& program, const std::string& name) {
-  if (!song_fits_file(program.song)) {
-    program.song.status_message = no_song_in_memory;
-    return false;
-  }
-  const std::vector<uint8_t> image = song_image(program);
-  return save_file_image(program, name, image);
-}
-
-bool load_song(Program& program, const std::string& name) {
-  const int handle = open_for_loading(program, name);
-  if (handle == no_handle) return false;
-  std::string& status = program.song.status_message;
-
+SongParse parse_nwt(std::span<const uint8_t> file) {
+  SongParse result;
+  // A file shorter than the header reads as if the rest of the header were zero bytes.
   uint8_t header[nwt_header_size] = {};
-  const size_t header_read = read_file(program, handle, header);
+  std::copy_n(file.begin(), std::min<size_t>(file.size(), nwt_header_size), header);
   if (std::memcmp(header, nwt_magic.data(), nwt_magic.size()) != 0) {
-    close_file(program, handle);
-    if (status.empty()) status = not_a_good_format;
-    return false;
+    result.status = not_a_good_format;
+    return result;
   }
   const NwtHeader h = parse_header(header);
   if (!program_can_hold(h)) {
-    close_file(program, handle);
-    status = not_a_good_format;
-    return false;
+    result.status = not_a_good_format;
+    return result;
   }
-  // Everything after the header goes to a temporary first: the song changes only once the whole
-  // file has been read and found good.
-  std::vector<uint8_t> body(3 + nwt_song_header_size + h.pattern_bytes());
-  const size_t body_read = read_file(program, handle, body);
-  close_file(program, handle);
-  if (!status.empty()) return false;
-  if (header_read < nwt_header_size || body_read < body.size()) {
-    status = file_too_short;
-    return false;
+  const size_t body_size = 3 + nwt_song_header_size + h.pattern_bytes();
+  if (file.size() < nwt_header_size + body_size) {
+    result.status = file_too_short;
+    return result;
   }
+  const std::span<const uint8_t> body = file.subspan(nwt_header_size, body_size);
   const int device = body[2];
   if (device < 1 || device > 3) {
-    status = not_a_good_format;
-    return false;
+    result.status = not_a_good_format;
+    return result;
   }
 
-  SongState& s = program.song;
-  std::copy_n(header + nwt_magic.size(), name_length, program.song_header().bytes.begin() + song_name_offset);
-  std::copy_n(body.begin() + 3, nwt_song_header_size, program.song_header().bytes.begin() + header_region_offset);
-  std::copy(body.begin() + 3 + nwt_song_header_size, body.end(), program.pattern_store().bytes.begin());
+  Song& s = result.song.emplace();
+  std::copy_n(header + nwt_magic.size(), name_length, s.song_header.bytes.begin() + song_name_offset);
+  std::copy_n(body.begin() + 3, nwt_song_header_size, s.song_header.bytes.begin() + header_region_offset);
+  std::copy(body.begin() + 3 + nwt_song_header_size, body.end(), s.pattern_store.bytes.begin());
   s.timer_divisor = static_cast<uint16_t>(body[0] | body[1] << 8);
   s.active_device = device;
-  s.device_choice = device - 1;
-  set_tracks(s, h.tracks);
-  s.voices = h.tracks;  // the file keeps no voice count; an SBP song shows its two tracks per voice
+  s.tracks = h.tracks;
+  s.max_patterns = max_patterns_for(h.tracks);
   s.pattern_count = h.pattern_count;
   s.song_length = h.song_length;
   s.restart_position = h.restart_position;
-  s.position = 0;
-  return true;
+  return result;
 }
 
 }  // namespace nw

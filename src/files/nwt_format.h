@@ -1,11 +1,11 @@
 #pragma once
 #include <cstdint>
-#include <string>
+#include <span>
 #include <string_view>
 
-namespace nw {
+#include "files/song_parse.h"
 
-struct Program;
+namespace nw {
 
 // The program's own song file: a 50-byte header readable as text, then the speed, the device,
 // the header region of SongHeader, the used patterns and the author tag.
@@ -20,12 +20,19 @@ inline constexpr std::string_view nwt_magic = "NWRIT ";
 inline constexpr int nwt_header_size = 50;
 inline constexpr int nwt_song_header_size = 4352;
 inline constexpr int nwt_body_offset = nwt_header_size + 3;  // after the speed and the device
+inline constexpr int nwt_tracks_field = 27, nwt_pattern_count_field = 30, nwt_length_field = 33,
+                     nwt_restart_field = 36, nwt_size_field = 39;
+// The most a song file can need: every pattern of a full store and the tag after them.
+inline constexpr size_t nwt_max_file_size = nwt_body_offset + nwt_song_header_size + 65536 + 11;
 
-// Replaces the song with the file's. A file that is not a good song file (wrong magic, header
-// values the program cannot hold, a device other than 1 to 3) or that ends before its patterns
-// leaves the song exactly as it was; status_message says why. True when the song was loaded.
-bool load_song(Program& program, const std::string& name);
-// Writes the song; the old file is replaced only once the new one is complete.
-bool save_song(Program& program, const std::string& name);
+// The song a file holds. A file that is not a good song file (wrong magic, header values the
+// program cannot hold, a device other than 1 to 3) or that ends before its patterns gives no song
+// and the reason.
+SongParse parse_nwt(std::span<const uint8_t> file);
+
+// Whether the song can be written: an open song whose values the header can say.
+bool nwt_can_hold(const Song& song);
+// The file for a song nwt_can_hold accepts.
+std::vector<uint8_t> write_nwt(const Song& song);
 
 }  // namespace nw

@@ -1,23 +1,23 @@
 #pragma once
-#include <string>
+#include <cstdint>
+#include <span>
+
+#include "files/song_parse.h"
 
 namespace nw {
-
-struct Program;
 
 // Whole-song files as the command line meets them: told apart by what they hold, not by name.
 enum class SongFileKind { unknown, nwt, mod };
 
-// NWT by its magic at the start, a module by "M.K." at 1080. Unknown for anything else, and for a
-// file that cannot be read (status_message then says why).
-SongFileKind detect_song_file(Program& program, const std::string& name);
+// NWT by its magic at the start, a module by "M.K." at 1080; unknown for anything else.
+SongFileKind detect_song_kind(std::span<const uint8_t> file);
 
-// Loads a song or module into the program and brings the song state in line as the LOAD commands
-// do: current_pattern from position 0, marked_track 0, and for a module an AdLib song of 4 voices.
-// True when the song was loaded; status_message then holds nothing or a warning, else the reason.
-bool load_song_file(Program& program, const std::string& name);
+// The most bytes a song or module load needs from a file.
+size_t song_file_read_limit();
 
-// Writes the song in the given format (NWT or module).
-bool save_song_file(Program& program, const std::string& name, SongFileKind kind);
+inline constexpr const char* not_a_song_file = "ERROR: FILE IS NOT A SONG OR AN AMIGA MODULE!";
+
+// The song in a file of either kind (found by content); the reason when it is neither or bad.
+SongParse parse_song_file(std::span<const uint8_t> file);
 
 }  // namespace nw

@@ -4,7 +4,7 @@
 
 #include "platform/display.h"
 #include "screen/palette.h"
-#include "shell/program.h"
+#include "platform/machine.h"
 
 namespace nw {
 
@@ -38,16 +38,16 @@ void drain_bar(Display& display, Palette& palette, int bar) {
   for (int c = first; c <= top; ++c) program_palette_entry(display, palette, static_cast<uint8_t>(c));
 }
 
-void update_channel_bars(Program& program, PlayerKind player) {
-  Display& display = program.machine.display;
-  const int bars = bars_in_use(program.song.tracks);
+void update_channel_bars(Machine& machine, Sequencer& sequencer, Palette& palette, const FlashGradient& gradient,
+                         int tracks, PlayerKind player) {
+  const int bars = bars_in_use(tracks);
   for (int f = 1; f <= bars; ++f) {
-    const int slot = bar_slot(player, program.song.tracks, f);
-    const uint8_t trigger = slot < 0 ? 0 : take_trigger(program.machine.sound, program.sequencer, slot);
+    const int slot = bar_slot(player, tracks, f);
+    const uint8_t trigger = slot < 0 ? 0 : take_trigger(machine.sound, sequencer, slot);
     if (trigger != 0)
-      flash_bar(display, program.palette, program.flash_gradient, f);
+      flash_bar(machine.display, palette, gradient, f);
     else
-      drain_bar(display, program.palette, f);
+      drain_bar(machine.display, palette, f);
   }
 }
 

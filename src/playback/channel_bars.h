@@ -7,8 +7,8 @@
 namespace nw {
 
 class Display;
+struct Machine;
 struct Palette;
-struct Program;
 
 // The fourteen meter bars of the main picture. Bar f (1..14) is painted only with palette entries
 // 16f .. 16f + 15, so the bars are animated by rewriting those entries, never by drawing.
@@ -34,7 +34,8 @@ void drain_bar(Display& display, Palette& palette, int bar);
 // The update a play screen makes every two frames: each bar in use flashes when its channel
 // started a note since the last update (the trigger is cleared as it is read, so several notes
 // give one flash) and drains one step otherwise.
-void update_channel_bars(Program& program, PlayerKind player);
+void update_channel_bars(Machine& machine, Sequencer& sequencer, Palette& palette, const FlashGradient& gradient,
+                         int tracks, PlayerKind player);
 
 // Sixteen times two retraces and one drain step of all fourteen bars: whatever they showed, they
 // end in the background colour.

@@ -23,9 +23,6 @@ extern const std::array<std::array<uint16_t, 12>, 5> period_table;
 extern const std::array<uint8_t, 8> dropped_mod_effects;
 extern const std::array<uint8_t, 11> dropped_mod_extended_effects;
 
-// The mouse pointer, 11 rows of 8 bytes: 255 drawn, 0 transparent.
-extern const std::array<uint8_t, 88> pointer_image;
-
 // note_names[semitone]: "--", "C-", "C#", ... "B-".
 extern const std::array<const char*, 13> note_names;
 

@@ -26,17 +26,19 @@ TickSnapshot snapshot(SoundPorts& sound, const Sequencer& seq) {
 
 }  // namespace
 
-bool plays_in_stereo(const SongState& song) { return song.device_choice == 2 && song.tracks >= 2; }
+bool plays_in_stereo(const Song& song, const Session& session) {
+  return session.device_choice == 2 && song.tracks >= 2;
+}
 
-PlayRequest play_request_for(const SongState& song) {
+PlayRequest play_request_for(const Song& song, const Session& session) {
   PlayRequest request;
   request.player = song.active_device == 1 ? PlayerKind::speaker : PlayerKind::fm;
-  request.start_position = song.position;
+  request.start_position = session.position;
   request.channels = song.tracks;
   request.last_position = song.song_length - 1;
   request.restart_position = song.restart_position;
   request.tick_divisor = song.timer_divisor;
-  request.stereo = plays_in_stereo(song);
+  request.stereo = plays_in_stereo(song, session);
   return request;
 }
 

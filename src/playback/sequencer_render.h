@@ -5,7 +5,7 @@
 
 #include "playback/sequencer.h"
 #include "song/buffer.h"
-#include "song/song_state.h"
+#include "song/session.h"
 
 namespace nw {
 
@@ -22,10 +22,10 @@ struct PlayRequest {
 
 // A song has two tracks per voice when DEVICE was SBP as it started, or when a file brought an SB
 // Pro song (the load sets DEVICE from the file): such a song plays on the two chips apart.
-bool plays_in_stereo(const SongState& song);
+bool plays_in_stereo(const Song& song, const Session& session);
 // The song as the song-play screen plays it, from its current position: the speaker player for a
 // speaker song, the FM player for every other device.
-PlayRequest play_request_for(const SongState& song);
+PlayRequest play_request_for(const Song& song, const Session& session);
 
 void start_player(SoundPorts& sound, Sequencer& seq, const Buffer& pattern_store, const Buffer& song_header,
                   const PlayRequest& request);

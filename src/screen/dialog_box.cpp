@@ -5,19 +5,14 @@
 #include "platform/display.h"
 #include "screen/input.h"
 #include "screen/primitives.h"
+#include "screen/screen_layout.h"
 #include "screen/text.h"
-#include "shell/program.h"
 
 namespace nw {
 namespace {
 
-// The box face in the sprite sheet and where it goes on the screen.
-constexpr int box_width = 124, box_height = 81;
-constexpr int box_x = 100, box_y = 60;
-constexpr int face_x = 118, face_y = 0;
-constexpr int centre_x = 163;  // the middle of the box's text area
+using layout::dialog_face;
 constexpr int line_length = 15;
-constexpr uint8_t text_colour = 12;
 
 std::string_view trim_spaces(std::string_view s) {
   while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
@@ -27,7 +22,7 @@ std::string_view trim_spaces(std::string_view s) {
 
 // Text at width factor 2, centred on the box: every character is 8 pixels wide.
 void draw_centred(uint8_t* screen, std::string_view text, int y) {
-  draw_text(screen, text, centre_x - 4 * static_cast<int>(text.size()), y, text_colour, 2);
+  draw_text(screen, text, layout::dialog_centre_x - 4 * static_cast<int>(text.size()), y, layout::white, 2);
 }
 
 // The message is cut every 15 characters, not at spaces, into n + 1 lines where n is its length
@@ -38,34 +33,30 @@ void draw_message(uint8_t* screen, std::string_view message) {
   for (int i = 0; i <= n; ++i) {
     const size_t start = static_cast<size_t>(line_length) * i;
     const std::string_view line = start < message.size() ? trim_spaces(message.substr(start, line_length)) : "";
-    draw_centred(screen, line, 97 - 3 * n + 6 * i);
+    draw_centred(screen, line, layout::dialog_message_y(n, i));
   }
-}
-
-bool inside(int x, int y, int left, int top, int right, int bottom) {
-  return left < x && x < right && top < y && y < bottom;
 }
 
 }  // namespace
 
-int dialog_box(Program& program, const std::string& title, const std::string& message) {
-  uint8_t* screen = program.screen();
-  const uint16_t box = screen_offset(box_x, box_y);
-  std::array<uint8_t, box_width * box_height> covered{};
-  save_rect(screen, box, covered.data(), 0, box_width, box_height, screen_width);
-  copy_rect(program.sprite_sheet_picture().bytes.data(), screen_offset(face_x, face_y), screen, box, box_width,
-            box_height, screen_width);
-  draw_centred(screen, title, 65);
+int dialog_box(Ui ui, const std::string& title, const std::string& message) {
+  uint8_t* screen = ui.machine.display.frame_buffer();
+  const uint16_t box = screen_offset(layout::dialog_x, layout::dialog_y);
+  std::array<uint8_t, dialog_face.w * dialog_face.h> covered{};
+  save_rect(screen, box, covered.data(), 0, dialog_face.w, dialog_face.h, screen_width);
+  copy_rect(ui.sprite_sheet.bytes.data(), screen_offset(dialog_face.x, dialog_face.y), screen, box, dialog_face.w,
+            dialog_face.h, screen_width);
+  draw_centred(screen, title, layout::dialog_title_y);
   draw_message(screen, message);
 
   int answer = 0;
   while (answer == 0) {
-    const InputEvent event = poll_input(program);
-    const int x = program.pointer.pointer_x, y = program.pointer.pointer_y;
-    if (event.key == "O" || (event.button == 1 && inside(x, y, 109, 125, 158, 133))) answer = 1;
-    else if (event.key == "C" || (event.button == 1 && inside(x, y, 165, 125, 214, 133))) answer = 2;
+    const InputEvent event = poll_input(ui);
+    const int x = ui.pointer.pointer_x, y = ui.pointer.pointer_y;
+    if (event.key == "O" || (event.button == 1 && layout::dialog_ok.hit(x, y))) answer = 1;
+    else if (event.key == "C" || (event.button == 1 && layout::dialog_cancel.hit(x, y))) answer = 2;
   }
-  restore_rect(covered.data(), 0, screen, box, box_width, box_height, screen_width);
+  restore_rect(covered.data(), 0, screen, box, dialog_face.w, dialog_face.h, screen_width);
   return answer;
 }
 

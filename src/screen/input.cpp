@@ -5,14 +5,11 @@
 #include "platform/display.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
-#include "playback/note_tables.h"
+#include "screen/pointer_image.h"
 #include "screen/primitives.h"
-#include "shell/program.h"
 
 namespace nw {
 namespace {
-
-constexpr int pointer_width = 8, pointer_height = 11;
 
 void clamp_pointer(PointerState& p) {
   p.pointer_x = std::clamp(p.pointer_x, p.pointer_min_x, p.pointer_max_x);
@@ -58,10 +55,10 @@ void move_pointer_by_key(PointerState& p, const std::string& k) {
 
 // Waits until the pointer moved, a button was pressed or a key was typed. A move leaves the event
 // empty; the caller redraws the pointer and waits again.
-void wait_for_event(Program& program, int px, int py, InputEvent& event) {
-  PointerState& p = program.pointer;
-  Keyboard& keyboard = program.machine.keyboard;
-  Mouse& mouse = program.machine.mouse;
+void wait_for_event(Ui ui, int px, int py, InputEvent& event) {
+  PointerState& p = ui.pointer;
+  Keyboard& keyboard = ui.machine.keyboard;
+  Mouse& mouse = ui.machine.mouse;
   for (;;) {
     std::string k = keyboard.read_key();
     for (char& c : k)
@@ -99,9 +96,10 @@ void wait_for_event(Program& program, int px, int py, InputEvent& event) {
 
 }  // namespace
 
-InputEvent poll_input(Program& program) {
-  PointerState& p = program.pointer;
-  Mouse& mouse = program.machine.mouse;
+InputEvent poll_input(Ui ui) {
+  PointerState& p = ui.pointer;
+  Mouse& mouse = ui.machine.mouse;
+  uint8_t* screen = ui.machine.display.frame_buffer();
   clamp_pointer(p);
   InputEvent event;
   // Only presses made from now on count.
@@ -116,15 +114,15 @@ InputEvent poll_input(Program& program) {
   }
   for (;;) {
     const int px = p.pointer_x, py = p.pointer_y;
-    draw_pointer(program.screen(), p, px, py);
-    wait_for_event(program, px, py, event);
+    draw_pointer(screen, p, px, py);
+    wait_for_event(ui, px, py, event);
     // The pointer is redrawn just after a retrace so that it never flickers half drawn.
-    program.machine.display.wait_retrace();
-    erase_pointer(program.screen(), p, px, py);
+    ui.machine.display.wait_retrace();
+    erase_pointer(screen, p, px, py);
     if (event.button != 0 || !event.key.empty()) return event;
   }
 }
 
-int set_typematic(Program& program) { return program.machine.keyboard.set_typematic(); }
+int set_typematic(Machine& machine) { return machine.keyboard.set_typematic(); }
 
 }  // namespace nw

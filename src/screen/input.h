@@ -3,9 +3,10 @@
 #include <cstdint>
 #include <string>
 
-namespace nw {
+#include "platform/machine.h"
+#include "song/buffer.h"
 
-struct Program;
+namespace nw {
 
 // The pointer: its position, limits (inclusive) and the screen bytes under it while drawn.
 struct PointerState {
@@ -13,6 +14,14 @@ struct PointerState {
   int pointer_min_x = 0, pointer_min_y = 0, pointer_max_x = 319, pointer_max_y = 199;
   int has_mouse = 0;
   std::array<uint8_t, 88> pointer_background{};
+};
+
+// What the modal pieces of the screen work with: the machine, the pointer, and the sprite sheet the
+// dialog box's face is copied from.
+struct Ui {
+  Machine& machine;
+  PointerState& pointer;
+  const Buffer& sprite_sheet;
 };
 
 // What poll_input returns: button 1 left press or Insert, 2 right press or Delete, 3 Escape, with
@@ -24,19 +33,19 @@ struct InputEvent {
 
 // Draws the pointer, moves it with the mouse or the keys, and returns on a click, a click key,
 // Escape or a letter; the pointer is no longer drawn on return.
-InputEvent poll_input(Program& program);
+InputEvent poll_input(Ui ui);
 
 // The OK / CANCEL box at (100, 60): 1 for OK (or "O"), 2 for CANCEL (or "C").
-int dialog_box(Program& program, const std::string& title, const std::string& message);
+int dialog_box(Ui ui, const std::string& title, const std::string& message);
 
 // One-line text field edited from the keyboard until Enter (keeps the text) or Escape (empties it).
 // The prompt is drawn at (x, y) and the text after it; the field must lie on a plain background of
 // the background colour, since characters are erased by drawing them again in that colour.
-void edit_text_field(Program& program, const std::string& prompt, std::string& text, int x, int y, uint8_t colour,
+void edit_text_field(Ui ui, const std::string& prompt, std::string& text, int x, int y, uint8_t colour,
                      uint8_t background, int width_factor, int max_length);
 
 // Asks the keyboard for its fastest repeat: 0 when it acknowledged, 1 when not. Nothing depends on
 // the answer; on a desktop the repeat is the desktop's own and the answer is 0.
-int set_typematic(Program& program);
+int set_typematic(Machine& machine);
 
 }  // namespace nw

@@ -1,5 +1,6 @@
 #include "screen/text.h"
 
+#include <cstdio>
 #include <utility>
 
 namespace nw {
@@ -59,6 +60,14 @@ void draw_text(uint8_t* frame, std::string_view text, int x, int y, uint8_t colo
     }
     cx += 4 * width_factor;
   }
+}
+
+std::string zero_padded(int value, int width, bool hexadecimal) {
+  char digits[16];
+  std::snprintf(digits, sizeof digits, hexadecimal ? "%X" : "%u", static_cast<unsigned>(value < 0 ? -value : value));
+  std::string text(digits);
+  if (static_cast<int>(text.size()) < width) text.insert(0, static_cast<size_t>(width) - text.size(), '0');
+  return text;
 }
 
 }  // namespace nw

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace nw {
@@ -15,5 +16,8 @@ extern const std::array<Glyph, 256> font_glyphs;
 // high. Only the first 255 characters are drawn, a code 0 ends the text, and pixels that fall
 // outside the 320 x 200 picture are clipped.
 void draw_text(uint8_t* frame, std::string_view text, int x, int y, uint8_t colour, int width_factor);
+
+// A number written without sign and left-padded with "0" to `width` characters.
+std::string zero_padded(int value, int width, bool hexadecimal = false);
 
 }  // namespace nw

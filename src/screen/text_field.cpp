@@ -3,13 +3,13 @@
 #include "platform/keyboard.h"
 #include "screen/input.h"
 #include "screen/text.h"
-#include "shell/program.h"
+#include "platform/display.h"
 
 namespace nw {
 
-void edit_text_field(Program& program, const std::string& prompt, std::string& text, int x, int y, uint8_t colour,
+void edit_text_field(Ui ui, const std::string& prompt, std::string& text, int x, int y, uint8_t colour,
                      uint8_t background, int width_factor, int max_length) {
-  uint8_t* screen = program.screen();
+  uint8_t* screen = ui.machine.display.frame_buffer();
   const int cell = 4 * width_factor;
   draw_text(screen, prompt, x, y, colour, width_factor);
   const int x1 = x + cell * static_cast<int>(prompt.size());
@@ -19,7 +19,7 @@ void edit_text_field(Program& program, const std::string& prompt, std::string& t
 
   for (;;) {
     std::string k;
-    while (k.empty()) k = program.machine.keyboard.read_key();
+    while (k.empty()) k = ui.machine.keyboard.read_key();
     auto ch = static_cast<unsigned char>(k[0]);
     if (ch >= 'a' && ch <= 'z') ch = static_cast<unsigned char>(ch - 'a' + 'A');
 

@@ -2,18 +2,16 @@
 
 #include <string>
 
-#include "files/file_dialog.h"
-#include "files/mod_format.h"
-#include "files/nwt_format.h"
-#include "files/trk_format.h"
+#include "program/program.h"
+#include "shell/file_dialog.h"
 #include "shell/main_screen.h"
 #include "shell/panel.h"
-#include "shell/program.h"
+#include "shell/song_io.h"
 
 namespace nw {
 namespace {
 
-constexpr int adlib_device = 2, adlib_choice = 1, module_voices = 4;
+constexpr int adlib_device = 2;
 
 // The name the next FILES BOX offers: the chosen one without its dot and extension.
 void remember_song_file(Program& program, const std::string& name) {
@@ -32,12 +30,12 @@ void load_nwt_command(Program& program) {
   // A file that did not load leaves the program without a song and the panel as it was; the
   // reason waits on the STATUS line.
   if (!load_song(program, name)) return;
-  SongState& s = program.song;
-  follow_order(s, program.song_header());
+  follow_order(program.session, program.song);
   refresh_panel(program);
   // Devices 4 and 5 have no button of their own: their highlight falls on the logo.
-  if (s.active_device >= 1 && s.active_device <= 5) toggle_device_highlight(program, s.active_device);
-  s.marked_track = 0;
+  const int device = program.song.active_device;
+  if (device >= 1 && device <= 5) toggle_device_highlight(program, device);
+  program.session.marked_track = 0;
 }
 
 void save_nwt_command(Program& program) {
@@ -58,23 +56,19 @@ void save_track_command(Program& program) {
 }
 
 void load_mod_command(Program& program) {
-  SongState& s = program.song;
   const std::string name = file_dialog(program, "*.MOD");
   if (!name.empty()) {
     remember_song_file(program, name);
-    // Only a module that loaded makes an AdLib song: one that did not leaves the program without
-    // a song, with the reason on the STATUS line.
+    // Only a module that loaded makes an AdLib song (DEVICE ADL, 4 voices): one that did not
+    // leaves the program without a song, with the reason on the STATUS line.
     if (load_module(program, name)) {
-      follow_order(s, program.song_header());
-      s.device_choice = adlib_choice;
-      s.voices = module_voices;
-      s.active_device = adlib_device;
+      follow_order(program.session, program.song);
       toggle_device_highlight(program, adlib_device);
     }
   }
   // The NAME field showed the instrument names as they loaded; the panel shows the song again.
   refresh_panel(program);
-  s.marked_track = 0;
+  program.session.marked_track = 0;
 }
 
 void save_mod_command(Program& program) {

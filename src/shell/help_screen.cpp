@@ -3,7 +3,7 @@
 #include "screen/input.h"
 #include "screen/primitives.h"
 #include "screen/text.h"
-#include "shell/program.h"
+#include "program/program.h"
 #include "version.h"
 
 namespace nw {
@@ -51,7 +51,7 @@ void show_help(Program& program) {
   const auto about = about_lines();
   for (int i = 0; i < 3; ++i) draw_text(screen, about[i], 2, 133 + 6 * i, 12, 1);
   for (;;) {
-    const InputEvent input = poll_input(program);
+    const InputEvent input = poll_input(program.ui());
     if (input.button == 1 && inside_close_button(program.pointer.pointer_x, program.pointer.pointer_y)) break;
   }
   copy_block(program.main_screen_picture().bytes.data(), screen_offset(0, 119), screen, screen_offset(0, 119),

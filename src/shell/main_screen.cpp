@@ -5,7 +5,8 @@
 #include "screen/text.h"
 #include "shell/menu_commands.h"
 #include "shell/panel.h"
-#include "shell/program.h"
+#include "program/program.h"
+#include "song/session.h"
 
 namespace nw {
 
@@ -48,28 +49,29 @@ void toggle_menu_highlight(Program& program, int index) { toggle(program, layout
 void toggle_device_highlight(Program& program, int device) { toggle(program, layout::device_highlight(device - 1)); }
 
 void device_action(Program& program, int row) {
-  SongState& s = program.song;
+  Song& song = program.song;
+  Session& s = program.session;
   const int device = row + 1;
-  if (s.active_device == 0) {
+  if (song.active_device == 0) {
     toggle_device_highlight(program, device);
-    start_song(s, device);
+    start_song(song, s, device);
     draw_field(program, panel::position_y, zero_padded(s.position, 3));
-    draw_field(program, panel::length_y, zero_padded(s.song_length, 3));
+    draw_field(program, panel::length_y, zero_padded(song.song_length, 3));
     draw_field(program, panel::pattern_y, zero_padded(s.current_pattern, 3));
-    draw_field(program, panel::pattern_count_y, zero_padded(s.pattern_count, 3));
-    draw_field(program, panel::restart_y, zero_padded(s.restart_position, 3));
-  } else if (s.active_device == device) {
+    draw_field(program, panel::pattern_count_y, zero_padded(song.pattern_count, 3));
+    draw_field(program, panel::restart_y, zero_padded(song.restart_position, 3));
+  } else if (song.active_device == device) {
     // The panel keeps showing the old values until they are next drawn.
     toggle_device_highlight(program, device);
-    close_song(s, program.pattern_store(), program.song_header());
+    close_song(song, s);
   }
-  if (s.tracks == 0) s.active_device = 0;
+  if (song.tracks == 0) set_song_value(song, SongValue::active_device, 0);
 }
 
 void show_status_line(Program& program) {
-  fill_screen_rect(program.screen(), status_x, status_y, status_w, 5, 2);
-  draw_text(program.screen(), program.song.status_message, status_x, status_y, 12, 1);
-  program.song.status_message.clear();
+  fill_screen_rect(program.screen(), status_x, status_y, status_w, layout::status_line.h, layout::field_purple);
+  draw_text(program.screen(), program.status_message, status_x, status_y, layout::white, 1);
+  program.status_message.clear();
 }
 
 void run_main_loop(Program& program, bool start_with_status_line) {
@@ -79,7 +81,7 @@ void run_main_loop(Program& program, bool start_with_status_line) {
     if (!first || start_with_status_line) show_status_line(program);
     int selected = -1;
     while (selected < 0) {
-      const InputEvent input = poll_input(program);
+      const InputEvent input = poll_input(program.ui());
       if (!input.key.empty()) {
         for (int i = 0; i < 5; ++i)
           if (input.key[0] == hot_keys[i]) selected = hot_slots[i];

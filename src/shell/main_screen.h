@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "shell/screen_layout.h"
+#include "screen/screen_layout.h"
 
 namespace nw {
 

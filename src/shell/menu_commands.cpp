@@ -3,13 +3,13 @@
 #include "editors/fm_voice_editor.h"
 #include "editors/pattern_editor.h"
 #include "platform/machine.h"
-#include "playback/play_screens.h"
+#include "shell/play_screens.h"
 #include "screen/input.h"
 #include "shell/file_commands.h"
 #include "shell/help_screen.h"
 #include "shell/main_screen.h"
 #include "shell/panel.h"
-#include "shell/program.h"
+#include "program/program.h"
 
 namespace nw {
 namespace {
@@ -20,13 +20,13 @@ bool song_is_open(const Program& program) { return song_open(program.song); }
 // The play screen leaves POSITION where playing stopped; PATTERN follows it.
 void play_song(Program& program) {
   play_song_screen(program);
-  follow_order(program.song, program.song_header());
+  follow_order(program.session, program.song);
   refresh_panel(program);
 }
 
 void quit(Program& program) {
   // Nothing is saved and nothing else is asked: the song in memory is discarded.
-  if (dialog_box(program, program_title, "ARE YOU SURE ?") == 1) throw ProgramEnd{};
+  if (dialog_box(program.ui(), program_title, "ARE YOU SURE ?") == 1) throw ProgramEnd{};
 }
 
 std::array<MenuCommand, menu_slot_count> build_commands() {

@@ -6,44 +6,44 @@
 #include "screen/input.h"
 #include "screen/primitives.h"
 #include "screen/text.h"
-#include "shell/program.h"
 #include "song/song_layout.h"
 
 namespace nw {
 namespace {
 
-constexpr uint8_t panel_purple = 2, black = 0, white = 12;
+constexpr uint8_t panel_purple = layout::field_purple, black = layout::black, white = layout::white;
 
 uint16_t name_offset(const Program& program) {
-  const int k = program.song.current_instrument;
+  const int k = program.session.current_instrument;
   return k == 0 ? song_name_offset : instrument_name_offset(k);
 }
 
 void draw_decimal(Program& p, int y, int value) { draw_field(p, y, zero_padded(value, 3)); }
 
-void draw_position(Program& p) { draw_decimal(p, panel::position_y, p.song.position); }
+void draw_position(Program& p) { draw_decimal(p, panel::position_y, p.session.position); }
 void draw_length(Program& p) { draw_decimal(p, panel::length_y, p.song.song_length); }
-void draw_pattern(Program& p) { draw_decimal(p, panel::pattern_y, p.song.current_pattern); }
+void draw_pattern(Program& p) { draw_decimal(p, panel::pattern_y, p.session.current_pattern); }
 void draw_pattern_count(Program& p) { draw_decimal(p, panel::pattern_count_y, p.song.pattern_count); }
 void draw_restart(Program& p) { draw_decimal(p, panel::restart_y, p.song.restart_position); }
-void draw_instrument(Program& p) { draw_field(p, panel::instrument_y, zero_padded(p.song.current_instrument, 3, true)); }
-void draw_device(Program& p) { draw_field(p, panel::device_y, device_labels[std::clamp(p.song.device_choice, 0, 2)]); }
-void draw_voices(Program& p) { draw_decimal(p, panel::voices_y, p.song.voices); }
+void draw_instrument(Program& p) { draw_field(p, panel::instrument_y, zero_padded(p.session.current_instrument, 3, true)); }
+void draw_device(Program& p) { draw_field(p, panel::device_y, device_labels[std::clamp(p.session.device_choice, 0, 2)]); }
+void draw_voices(Program& p) { draw_decimal(p, panel::voices_y, p.session.voices); }
 void draw_speed(Program& p) { draw_field(p, panel::speed_y, zero_padded(p.song.timer_divisor >> 4, 3, true)); }
 
-void draw_name(Program& p) {
-  fill_screen_rect(p.screen(), panel::name_x, panel::name_y, panel::name_w, 5, panel_purple);
-  draw_text(p.screen(), current_name(p), panel::name_x, panel::name_y, white, 2);
-}
+void draw_name(Program& p) { show_in_name_field(p, current_name(p)); }
 
 }  // namespace
 
-std::string zero_padded(int value, int width, bool hexadecimal) {
-  char digits[16];
-  std::snprintf(digits, sizeof digits, hexadecimal ? "%X" : "%u", static_cast<unsigned>(value < 0 ? -value : value));
-  std::string text(digits);
-  if (static_cast<int>(text.size()) < width) text.insert(0, static_cast<size_t>(width) - text.size(), '0');
-  return text;
+void show_in_name_field(Program& program, const std::string& text) {
+  fill_screen_rect(program.screen(), panel::name_x, panel::name_y, panel::name_w, layout::name_field.h, panel_purple);
+  draw_text(program.screen(), text, panel::name_x, panel::name_y, white, 2);
+}
+
+void draw_panel_field(Program& program, PanelField field) {
+  switch (field) {
+    case PanelField::octave: redraw_octave(program); return;
+    case PanelField::instrument_and_name: redraw_instrument_and_name(program); return;
+  }
 }
 
 void draw_field(Program& program, int y, const std::string& text) {
@@ -55,7 +55,7 @@ std::string current_name(Program& program) { return read_name_field(program.song
 
 void redraw_octave(Program& program) {
   fill_screen_rect(program.screen(), panel::octave_x, panel::octave_y, panel::octave_w, 5, panel_purple);
-  draw_text(program.screen(), zero_padded(program.song.current_octave, 2), panel::octave_x, panel::octave_y, white, 1);
+  draw_text(program.screen(), zero_padded(program.session.current_octave, 2), panel::octave_x, panel::octave_y, white, 1);
 }
 
 void redraw_instrument_and_name(Program& program) {
@@ -78,30 +78,30 @@ void refresh_panel(Program& program) {
 }
 
 void panel_arrow(Program& program, int index) {
-  SongState& s = program.song;
-  Buffer& header = program.song_header();
-  const bool song = song_open(s);
+  Session& s = program.session;
+  Song& song = program.song;
+  const bool open = song_open(song);
   switch (index) {
     case 0:  // POSITION up
-      if (!song) return;
-      if (position_up(s, header)) draw_pattern(program);
+      if (!open) return;
+      if (position_up(s, song)) draw_pattern(program);
       draw_position(program);
       draw_length(program);
       return;
     case 1:  // POSITION down
-      if (!song) return;
-      position_down(s, header);
+      if (!open) return;
+      position_down(s, song);
       draw_position(program);
       draw_pattern(program);
       return;
     case 2:  // LENGTH up
-      if (!song) return;
-      length_up(s, header);
+      if (!open) return;
+      length_up(song);
       draw_length(program);
       return;
     case 3:  // LENGTH down
-      if (!song) return;
-      length_down(s, header);
+      if (!open) return;
+      length_down(s, song);
       draw_length(program);
       draw_position(program);
       draw_restart(program);
@@ -109,63 +109,63 @@ void panel_arrow(Program& program, int index) {
       return;
     case 4:  // PATTERN up
     case 5:  // PATTERN down
-      if (!song) return;
+      if (!open) return;
       if (index == 4)
-        pattern_up(s, header);
+        pattern_up(s, song);
       else
-        pattern_down(s, header);
+        pattern_down(s, song);
       draw_pattern(program);
       return;
     case 6:  // NUM PATT up
-      if (!song) return;
-      pattern_count_up(s);
+      if (!open) return;
+      pattern_count_up(song);
       draw_pattern_count(program);
       return;
     case 7:  // NUM PATT down
-      if (!song) return;
-      pattern_count_down(s, program.pattern_store(), header);
+      if (!open) return;
+      pattern_count_down(s, song);
       draw_pattern(program);
       draw_pattern_count(program);
       return;
     case 8:  // RESTART up
     case 9:  // RESTART down
-      if (!song) return;
+      if (!open) return;
       if (index == 8)
-        restart_up(s);
+        restart_up(song);
       else
-        restart_down(s);
+        restart_down(song);
       draw_restart(program);
       return;
     case 10:  // INSTRUM up
     case 11:  // INSTRUM down
-      if (!song) return;
+      if (!open) return;
       s.current_instrument = std::clamp(s.current_instrument + (index == 10 ? 1 : -1), 0, 64);
       redraw_instrument_and_name(program);
       return;
     case 12:  // DEVICE up
     case 13:  // DEVICE down
-      if (song) return;
+      if (open) return;
       s.device_choice = std::clamp(s.device_choice + (index == 12 ? 1 : -1), 0, 2);
       s.voices = 1;
       draw_device(program);
       draw_voices(program);
       return;
     case 14:  // VOICES up: a speaker song has one voice
-      if (song) return;
+      if (open) return;
       s.voices = s.device_choice == 0 ? 1 : std::min(s.voices + 1, 9);
       draw_voices(program);
       return;
     case 15:  // VOICES down
-      if (song) return;
+      if (open) return;
       s.voices = std::max(s.voices - 1, 1);
       draw_voices(program);
       return;
     case 16:  // SPEED up: the divisor keeps its low digit F
-      if (s.timer_divisor <= 0xFFEF) s.timer_divisor = static_cast<uint16_t>(s.timer_divisor + 16);
+      if (song.timer_divisor <= 0xFFEF) set_song_value(song, SongValue::timer_divisor, song.timer_divisor + 16);
       draw_speed(program);
       return;
     case 17:  // SPEED down
-      if (s.timer_divisor >= 0x1010) s.timer_divisor = static_cast<uint16_t>(s.timer_divisor - 16);
+      if (song.timer_divisor >= 0x1010) set_song_value(song, SongValue::timer_divisor, song.timer_divisor - 16);
       draw_speed(program);
       return;
     default:  // row 9 has no arrows
@@ -175,9 +175,9 @@ void panel_arrow(Program& program, int index) {
 
 void edit_name_field(Program& program) {
   std::string text = current_name(program);
-  fill_screen_rect(program.screen(), panel::name_x, panel::name_y, panel::name_w, 5, panel_purple);
-  edit_text_field(program, "", text, panel::name_x, panel::name_y, white, panel_purple, 2, 20);
-  write_name_field(program.song_header(), name_offset(program), text);
+  fill_screen_rect(program.screen(), panel::name_x, panel::name_y, panel::name_w, layout::name_field.h, panel_purple);
+  edit_text_field(program.ui(), "", text, panel::name_x, panel::name_y, white, panel_purple, 2, name_length);
+  set_name(program.song, program.session.current_instrument, text);
 }
 
 }  // namespace nw

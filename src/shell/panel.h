@@ -1,11 +1,12 @@
 #pragma once
 #include <string>
 
-#include "shell/screen_layout.h"
+#include "screen/screen_layout.h"
+#include "screen/text.h"
+
+#include "program/program.h"
 
 namespace nw {
-
-struct Program;
 
 // The panel of song values at the left of the main screen. Row r (0..8) shows its value at
 // (75, 11r + 3); row 9 holds the NAME field (43, 101) and the OCTAVE field (311, 101).
@@ -22,9 +23,6 @@ inline constexpr int octave_x = layout::octave_field.x, octave_y = layout::octav
 inline constexpr int arrow_count = 20;
 }  // namespace panel
 
-// A number written without sign and left-padded with "0" to `width` characters.
-std::string zero_padded(int value, int width, bool hexadecimal = false);
-
 // Fills the 12 x 5 value box at (75, y) with colour 2 and draws the 3-character text in colour 0.
 void draw_field(Program& program, int y, const std::string& text);
 // Redraws every field from the current values (it recomputes nothing).
@@ -38,5 +36,9 @@ std::string current_name(Program& program);
 void panel_arrow(Program& program, int index);
 // Lets the user type the current name; Escape stores an empty name.
 void edit_name_field(Program& program);
+// The NAME field cleared and `text` drawn in it (a module load shows its names there as it reads).
+void show_in_name_field(Program& program, const std::string& text);
+// Answers the editors' redraw requests (installed into the program by the shell).
+void draw_panel_field(Program& program, PanelField field);
 
 }  // namespace nw

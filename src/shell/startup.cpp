@@ -13,7 +13,8 @@
 #include "platform/mouse.h"
 #include "playback/channel_bars.h"
 #include "screen/primitives.h"
-#include "shell/program.h"
+#include "program/program.h"
+#include "shell/panel.h"
 
 #ifndef NW_DATA_DIR
 #define NW_DATA_DIR "/usr/local/share/notewright"
@@ -64,7 +65,7 @@ std::string read_block(DosFiles& files, int handle, KpictPalette& palette, Buffe
 
 // The file opened and both pictures read: the palette into the copy and the display, the first
 // picture into MainScreenPicture (staged in SpriteSheetPicture), the second into
-// SpriteSheetPicture (staged in PatternStore). Returns an empty text, or what is wrong.
+// SpriteSheetPicture (staged in ScratchBuffer). Returns an empty text, or what is wrong.
 std::string read_pictures(Program& program, int handle) {
   DosFiles& files = program.machine.files;
   KpictPalette palette{};
@@ -77,7 +78,7 @@ std::string read_pictures(Program& program, int handle) {
                       palette[3 * i + 1] >> 2, palette[3 * i + 2] >> 2);
   // The second picture is painted with the first one's palette; its own is read past.
   KpictPalette unused{};
-  if (std::string why = read_block(files, handle, unused, program.pattern_store(), program.sprite_sheet_picture());
+  if (std::string why = read_block(files, handle, unused, program.scratch_buffer(), program.sprite_sheet_picture());
       !why.empty())
     return "its second block is damaged: " + why;
   return {};
@@ -127,6 +128,8 @@ std::vector<fs::path> picture_file_candidates(const std::string& argv0) {
 
 StartupResult run_startup(Program& program, const std::string& argv0) {
   Machine& m = program.machine;
+  // The editors ask the panel for their redraws through the program.
+  program.panel_redraw = draw_panel_field;
   // 1. The 320 x 200 x 256 mode, the fastest key repeat (its result does not matter), and the
   //    pointer kept on the screen.
   m.display.set_video_mode();
@@ -139,13 +142,10 @@ StartupResult run_startup(Program& program, const std::string& argv0) {
 
   // 2. Song defaults. The device labels, note names, both note tables (3.) and the pointer image
   //    are constant data of the program and need no filling.
-  SongState& song = program.song;
-  song.marked_track = 0;
-  song.song_length = 1;
-  song.voices = 1;
-  song.pattern_count = 1;
-  song.timer_divisor = default_timer_divisor;
-  song.device_choice = 0;
+  replace_song(program.song, Song{});
+  program.session.marked_track = 0;
+  program.session.voices = 1;
+  program.session.device_choice = 0;
 
   // 4. The picture file; the two blocks lie back to back from its first byte.
   std::string problem;
@@ -172,9 +172,7 @@ StartupResult run_startup(Program& program, const std::string& argv0) {
     program.flash_gradient[3 * k + 2] = program.palette.blue[16 + k];
   }
 
-  // 10. Empty song stores (the second picture was staged in PatternStore).
-  program.pattern_store().fill(0);
-  program.song_header().fill(0);
+  // 10. The song stores are empty since step 2: the pictures were staged elsewhere.
 
   // 11. The main screen.
   copy_block(program.main_screen_picture().bytes.data(), 0, program.screen(), 0, screen_bytes / 4, 4);

@@ -5,7 +5,7 @@
 #include "platform/machine.h"
 #include "shell/main_screen.h"
 #include "shell/panel.h"
-#include "shell/program.h"
+#include "program/program.h"
 #include "shell/startup.h"
 
 namespace nw {
@@ -13,7 +13,7 @@ namespace nw {
 int run_tracker(Program& program, const std::string& argv0) {
   // Run-time errors reach the STATUS line through error_report from here on: every operation
   // reports into status_message and carries on.
-  program.song.status_message = welcome_line;
+  program.status_message = welcome_line;
   const StartupResult started = run_startup(program, argv0);
   if (!started.ok) {
     std::fprintf(stderr, "notewright: %s\n", started.problem.c_str());

@@ -1,15 +1,17 @@
 #pragma once
-#include <array>
+#include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace nw {
 
 // One of the program's 64 KB working buffers. Offsets are 16-bit and wrap modulo 65536: every
 // address the program computes goes through at(), so a pattern number beyond the store's end
-// aliases a lower one exactly as the old real-mode segment arithmetic did.
+// aliases a lower one exactly as real-mode segment arithmetic does. The bytes live on the heap, so
+// a song (two buffers) can be built, returned and kept as a value without filling a small stack.
 struct Buffer {
-  std::array<uint8_t, 65536> bytes{};
+  std::vector<uint8_t> bytes = std::vector<uint8_t>(65536);
 
   uint8_t& at(uint16_t offset) { return bytes[offset]; }
   uint8_t at(uint16_t offset) const { return bytes[offset]; }
@@ -20,18 +22,14 @@ struct Buffer {
     at(offset) = static_cast<uint8_t>(value);
     at(static_cast<uint16_t>(offset + 1)) = static_cast<uint8_t>(value >> 8);
   }
-  void fill(uint8_t value) { bytes.fill(value); }
+  void fill(uint8_t value) { std::fill(bytes.begin(), bytes.end(), value); }
 };
 
-// The five buffers allocated at start-up, in this order.
+// The working buffers beside the song's two stores (which the Song holds).
 struct Buffers {
   Buffer main_screen_picture;   // decoded first picture (64000 bytes used)
   Buffer sprite_sheet_picture;  // decoded second picture: dialog faces and the FM editor panel
-  Buffer pattern_store;         // every pattern, cell after cell
-  Buffer song_header;           // song name, order list, instrument records
   Buffer scratch_buffer;        // workspace owned by whichever operation runs
 };
-
-inline std::unique_ptr<Buffers> allocate_buffers() { return std::make_unique<Buffers>(); }
 
 }  // namespace nw

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "song/buffer.h"
@@ -66,11 +67,9 @@ inline constexpr int max_patterns_for(int tracks) { return tracks > 0 ? 65536 / 
 static_assert(max_patterns_for(3) == 85 && max_patterns_for(18) == 14);
 
 uint8_t order_entry(const Buffer& song_header, int position);
-void set_order_entry(Buffer& song_header, int position, uint8_t pattern);
 
 // A 20-byte name field read as the program shows it: every zero byte skipped, not taken as an end.
 std::string read_name_field(const Buffer& buffer, uint16_t offset);
-// Writes text into a 20-byte name field: its characters first (at most 20), the rest zero bytes.
-void write_name_field(Buffer& buffer, uint16_t offset, const std::string& text);
+std::string read_name_bytes(std::span<const uint8_t> field);
 
 }  // namespace nw

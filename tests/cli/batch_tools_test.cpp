@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "shell/song_io.h"
 #include "files/nwt_format.h"
 #include "files/song_files.h"
 #include "files/files_fixture.h"
@@ -70,34 +71,34 @@ struct BatchTools : nw::testing::FilesFixture {
   void put(int tracks, int pattern, int row, int track, uint8_t note, uint8_t instrument, uint8_t effect = 0,
            uint8_t parameter = 0) {
     const uint16_t at = cell_offset(tracks, pattern, row, track);
-    program.pattern_store().at(at) = note;
-    program.pattern_store().at(static_cast<uint16_t>(at + 1)) = instrument;
-    program.pattern_store().at(static_cast<uint16_t>(at + 2)) = effect;
-    program.pattern_store().at(static_cast<uint16_t>(at + 3)) = parameter;
+    program.song.pattern_store.at(at) = note;
+    program.song.pattern_store.at(static_cast<uint16_t>(at + 1)) = instrument;
+    program.song.pattern_store.at(static_cast<uint16_t>(at + 2)) = effect;
+    program.song.pattern_store.at(static_cast<uint16_t>(at + 3)) = parameter;
   }
 
   void default_voice(int k) {
     const uint8_t voice[13] = {2, 0x01, 0x10, 0xF0, 0x77, 0x00, 0x00, 0x01, 0x00, 0xF0, 0x77, 0x00, 0x00};
-    for (int i = 0; i < 13; ++i) program.song_header().at(static_cast<uint16_t>(instrument_record_offset(k) + i)) = voice[i];
+    for (int i = 0; i < 13; ++i) program.song.song_header.at(static_cast<uint16_t>(instrument_record_offset(k) + i)) = voice[i];
   }
 
   std::string make_song(int device, int voices, int device_choice, const std::string& file) {
-    SongState& s = program.song;
-    s.device_choice = device_choice;
-    s.voices = voices;
-    start_song(s, device);
-    write_name_field(program.song_header(), song_name_offset, "BATCH TUNE");
-    write_name_field(program.song_header(), instrument_name_offset(1), "PIANO");
+    Song& s = program.song;
+    program.session.device_choice = device_choice;
+    program.session.voices = voices;
+    start_song(s, program.session, device);
+    set_name(program.song, 0, "BATCH TUNE");
+    set_name(program.song, 1, "PIANO");
     default_voice(1);
     const std::string path = (dir / file).string();
-    EXPECT_TRUE(save_song(program, path)) << program.song.status_message;
+    EXPECT_TRUE(save_song(program, path)) << program.status_message;
     return path;
   }
 
   std::string make_fm_song() {
     program.song.song_length = 2;
     program.song.pattern_count = 2;
-    set_order_entry(program.song_header(), 1, 1);
+    set_order_entry(program.song, 1, 1);
     put(4, 0, 0, 0, 0x4A, 1);                 // A-4, held
     put(4, 0, 16, 0, 0, 0, 0xF, 0x02);        // F02: key off
     put(4, 0, 32, 1, 0x41, 1, 0x0, 0x20);     // C-4 with an arpeggio
@@ -183,8 +184,8 @@ TEST_F(BatchTools, VgmHoldsTheSameWritesAtTheSameTimesAsTheEngine) {
   // The same song played by the engine at the VGM's rate, with the recording tap on.
   AudioEngine engine(44100);
   engine.set_recording(true);
-  const RenderedSong played = render_song(engine, program.sequencer, program.pattern_store(), program.song_header(),
-                                          play_request_for(program.song), RenderLimits{3600u * 44100u, true, 0});
+  const RenderedSong played = render_song(engine, program.sequencer, program.song.pattern_store, program.song.song_header,
+                                          play_request_for(program.song, program.session), RenderLimits{3600u * 44100u, true, 0});
   std::vector<VgmWrite> expected;
   for (const PortEvent& e : engine.take_recording())
     if (e.op == PortOp::opl_write && (e.in_tick || e.sample < played.song_frames) && e.sample <= played.song_frames)

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/headless/headless_machine.h"
-#include "shell/program.h"
+#include "program/program.h"
 #include "song/song_layout.h"
 
 namespace nw::test {
@@ -24,13 +24,13 @@ TEST(SongDump, ListsHeaderOrdersNamedInstrumentsAndEveryRow) {
   HeadlessMachine machine;
   Program program(machine.machine());
   program.song.active_device = 2;
-  set_tracks(program.song, 2);
+  set_song_value(program.song, SongValue::tracks, 2);
   program.song.song_length = 2;
-  set_order_entry(program.song_header(), 1, 0);
-  write_name_field(program.song_header(), song_name_offset, "TUNE");
-  write_name_field(program.song_header(), instrument_name_offset(3), "BASS");
-  program.song_header().at(instrument_record_offset(5)) = fm_voice_type;
-  program.pattern_store().at(cell_offset(2, 0, 63, 1)) = 0x4A;
+  set_order_entry(program.song, 1, 0);
+  set_name(program.song, 0, "TUNE");
+  set_name(program.song, 3, "BASS");
+  program.song.song_header.at(instrument_record_offset(5)) = fm_voice_type;
+  program.song.pattern_store.at(cell_offset(2, 0, 63, 1)) = 0x4A;
   const std::string dump = dump_song(program);
   EXPECT_NE(dump.find("NAME     \"TUNE\"\n"), std::string::npos);
   EXPECT_NE(dump.find("DEVICE   ADL (AdLib)\n"), std::string::npos);

@@ -39,14 +39,14 @@ struct FmVoiceFromMainScreen : TrackerFixture {
   }
   std::string shown(int side, int row) { return read_text(machine.frame(), side == 0 ? 43 : 122, 133 + 9 * row, 3, 12); }
   uint8_t record_byte(int k, int i) {
-    return program.song_header().at(static_cast<uint16_t>(instrument_record_offset(k) + i));
+    return program.song.song_header.at(static_cast<uint16_t>(instrument_record_offset(k) + i));
   }
 };
 
 TEST_F(FmVoiceFromMainScreen, AnAdlibInstrumentOpensOnThePanelSwitchesOnAndExitRestores) {
   open_instrument(1, 2);  // ADL, instrument 2
   run();
-  EXPECT_EQ(program.song.current_instrument, 2);
+  EXPECT_EQ(program.session.current_instrument, 2);
   // The panel as the picture has it: no highlight, no value.
   EXPECT_TRUE(lower_rows_are(program.sprite_sheet_picture()));
   EXPECT_FALSE(lower_rows_are(program.main_screen_picture()));
@@ -76,7 +76,7 @@ TEST_F(FmVoiceFromMainScreen, AnAdlibInstrumentOpensOnThePanelSwitchesOnAndExitR
   machine.click(11, 125);  // EXIT
   run();
   EXPECT_TRUE(lower_rows_are(program.main_screen_picture()));
-  EXPECT_EQ(program.song.current_instrument, 2);
+  EXPECT_EQ(program.session.current_instrument, 2);
   EXPECT_EQ(record_byte(2, 0), 2);
 }
 
@@ -90,7 +90,7 @@ TEST_F(FmVoiceFromMainScreen, AnSbProInstrumentEditedAndLeftInOneGo) {
   EXPECT_EQ(record_byte(64, 2), 0x11);
   EXPECT_TRUE(lower_rows_are(program.main_screen_picture()));
   EXPECT_TRUE(menu_button_plain(slot_instrument));
-  EXPECT_EQ(program.song.current_instrument, 64);
+  EXPECT_EQ(program.session.current_instrument, 64);
 }
 
 // A song for the speaker, or instrument 0 (the song name) with an FM song: the button only flashes.

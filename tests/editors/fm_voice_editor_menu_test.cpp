@@ -16,7 +16,7 @@ struct Refusal {
 TEST_F(FmEditorTest, InstrumenActsOnlyForAnFmSongWithAnInstrument) {
   for (const Refusal r : {Refusal{0, 5}, Refusal{1, 5}, Refusal{2, 0}, Refusal{3, 0}}) {
     program.song.active_device = r.active_device;
-    program.song.current_instrument = r.current_instrument;
+    program.session.current_instrument = r.current_instrument;
     std::vector<uint8_t> screen_before(program.screen(), program.screen() + 64000);
     click(fm_on_off_point());
     click(fm_exit_point());
@@ -33,7 +33,7 @@ TEST_F(FmEditorTest, InstrumenActsOnlyForAnFmSongWithAnInstrument) {
 TEST_F(FmEditorTest, InstrumenEditsTheCurrentInstrumentAndLeavesItSelected) {
   for (int device : {2, 3}) {
     program.song.active_device = device;
-    program.song.current_instrument = 64;
+    program.session.current_instrument = 64;
     record(64, 0) = 0;
     click(fm_on_off_point());
     click(fm_exit_point());
@@ -41,7 +41,7 @@ TEST_F(FmEditorTest, InstrumenEditsTheCurrentInstrumentAndLeavesItSelected) {
     EXPECT_TRUE(machine.script_done());
     EXPECT_EQ(record(64, 0), 2) << "device " << device;
     EXPECT_EQ(record(64, 4), 0x77);
-    EXPECT_EQ(program.song.current_instrument, 64);
+    EXPECT_EQ(program.session.current_instrument, 64);
   }
 }
 

@@ -238,7 +238,7 @@ TEST_F(FmEditorTest, KeysAndRightClicksDoNothingAndOnlyExitLeaves) {
   EXPECT_FALSE(run(8));
   for (int i = 0; i < 13; ++i) EXPECT_EQ(record(8, i), default_on[i]) << "byte " << i;
   EXPECT_TRUE(on_off_highlighted());
-  EXPECT_EQ(program.song.current_octave, 0);
+  EXPECT_EQ(program.session.current_octave, 0);
   EXPECT_TRUE(opl_writes().empty());
 
   // Insert is the keyboard's left click, at the pointer: here on EXIT.

@@ -9,8 +9,8 @@
 #include "playback/note_tables.h"
 #include "playback/sequencer_render.h"
 #include "song/song_layout.h"
-#include "song/song_state.h"
-#include "shell/error_report.h"
+#include "song/session.h"
+#include "files/error_report.h"
 #include "shell/panel.h"
 
 namespace nw::test {
@@ -39,7 +39,7 @@ std::string escape() { return std::string(1, key::escape); }
 
 TEST_F(FmEditorTest, TestPlaysTheVoiceOnChannelZeroUntilEscape) {
   set_record(11, voice);
-  program.song.current_octave = 4;
+  program.session.current_octave = 4;
   click(fm_test_point());
   machine.press("h");  // A, upper-cased by the editor
   EXPECT_FALSE(run(11));
@@ -65,7 +65,7 @@ TEST_F(FmEditorTest, FunctionKeysStepTheOctaveWithinItsRangeAndRedrawIt) {
   machine.press_extended(key::f1);  // already 0: stays
   machine.press("Q");
   EXPECT_FALSE(run(12));
-  EXPECT_EQ(program.song.current_octave, 0);
+  EXPECT_EQ(program.session.current_octave, 0);
   EXPECT_EQ(read_text(machine.frame(), panel::octave_x, panel::octave_y, 2, 12), "00");
   EXPECT_EQ(opl_writes(), preview_writes(voice, 0x01));
 
@@ -74,17 +74,17 @@ TEST_F(FmEditorTest, FunctionKeysStepTheOctaveWithinItsRangeAndRedrawIt) {
   machine.press_extended(key::f1);
   machine.press("J");
   EXPECT_FALSE(run(12));
-  EXPECT_EQ(program.song.current_octave, 14);
+  EXPECT_EQ(program.session.current_octave, 14);
   EXPECT_EQ(read_text(machine.frame(), panel::octave_x, panel::octave_y, 2, 12), "14");
   // Octave 14 lies beyond the preview arrays: the index error is reported, no note is keyed on.
-  EXPECT_EQ(program.song.status_message, error_text(error::index_out_of_range));
+  EXPECT_EQ(program.status_message, error_text(error::index_out_of_range));
   const Writes writes = opl_writes();
   for (const auto& [reg, value] : writes) EXPECT_FALSE(reg == 0xB0 && (value & 0x20)) << "key on " << value;
 }
 
 TEST_F(FmEditorTest, OctaveElevenStillPlaysAndTwelveReportsErrorNine) {
   set_record(13, voice);
-  program.song.current_octave = 11;
+  program.session.current_octave = 11;
   click(fm_test_point());
   machine.press("J");  // B-11: inside the arrays, an empty entry keyed on at word 0
   machine.press_extended(key::f2);
@@ -92,7 +92,7 @@ TEST_F(FmEditorTest, OctaveElevenStillPlaysAndTwelveReportsErrorNine) {
   machine.press(escape());
   click(fm_exit_point());
   EXPECT_TRUE(run(13));
-  EXPECT_EQ(program.song.status_message, error_text(error::index_out_of_range));
+  EXPECT_EQ(program.status_message, error_text(error::index_out_of_range));
   const Writes writes = opl_writes();
   int key_ons = 0;
   for (const auto& [reg, value] : writes) key_ons += reg == 0xB0 && (value & 0x20) ? 1 : 0;
@@ -149,9 +149,9 @@ TEST_F(FmEditorTest, ACarrierAtTotalLevelSixtyThreeSoundsMuchQuieter) {
 TEST_F(FmEditorTest, ASongPlaysTheVoiceAsEdited) {
   // One note of instrument 1 at the top of a one-track AdLib song, played by the sequencer for a
   // second: once with the voice as switched on, once with the carrier's total level raised to 63.
-  set_tracks(program.song, 1);
-  program.pattern_store().at(cell_offset(1, 0, 0, 0) + cell_note) = 0x41;
-  program.pattern_store().at(cell_offset(1, 0, 0, 0) + cell_instrument) = 1;
+  set_song_value(program.song, SongValue::tracks, 1);
+  program.song.pattern_store.at(cell_offset(1, 0, 0, 0) + cell_note) = 0x41;
+  program.song.pattern_store.at(cell_offset(1, 0, 0, 0) + cell_instrument) = 1;
   const auto song_rms = [&](bool soften) {
     record(1, 0) = 0;
     click(fm_on_off_point());
@@ -163,8 +163,8 @@ TEST_F(FmEditorTest, ASongPlaysTheVoiceAsEdited) {
     EXPECT_TRUE(run(1));
     RenderLimits limits;
     limits.max_frames = 48000;
-    const RenderedSong song = render_song(machine.engine(), program.sequencer, program.pattern_store(),
-                                          program.song_header(), play_request_for(program.song), limits);
+    const RenderedSong song = render_song(machine.engine(), program.sequencer, program.song.pattern_store,
+                                          program.song.song_header, play_request_for(program.song, program.session), limits);
     return rms(song.samples);
   };
   const double loud = song_rms(false);

@@ -7,10 +7,12 @@
 #include <utility>
 #include <vector>
 
+#include "shell/panel.h"
+#include "song/song_layout.h"
 #include "editors/fm_voice_editor.h"
 #include "editors/fm_voice_editor_fields.h"
 #include "platform/headless/headless_machine.h"
-#include "shell/program.h"
+#include "program/program.h"
 #include "support/screen_reader.h"
 
 namespace nw::test {
@@ -39,6 +41,7 @@ struct FmEditorTest : ::testing::Test {
   static uint8_t main_pixel(int x, int y) { return static_cast<uint8_t>(128 + (x + 5 * y) % 60); }
 
   FmEditorTest() {
+    program.panel_redraw = draw_panel_field;  // the shell's part, as start-up wires it
     program.pointer.has_mouse = 1;
     program.song.active_device = 2;
     for (int y = 0; y < 200; ++y)
@@ -49,7 +52,9 @@ struct FmEditorTest : ::testing::Test {
     machine.engine().set_recording(true);
   }
 
-  uint8_t& record(int instrument, int index) { return fm_record_byte(program.song_header(), instrument, index); }
+  uint8_t& record(int instrument, int index) {
+    return program.song.song_header.at(static_cast<uint16_t>(instrument_record_offset(instrument) + index));
+  }
   std::array<uint8_t, 64> record_bytes(int instrument) {
     std::array<uint8_t, 64> bytes{};
     for (int i = 0; i < 64; ++i) bytes[i] = record(instrument, i);

@@ -6,8 +6,8 @@
 #include "editors/note_preview.h"
 #include "platform/headless/headless_machine.h"
 #include "playback/note_tables.h"
-#include "shell/error_report.h"
-#include "shell/program.h"
+#include "files/error_report.h"
+#include "program/program.h"
 
 namespace nw {
 namespace {
@@ -43,7 +43,7 @@ TEST_F(NotePreviewTest, SpeakerBeepsElevenFramesAndWaits) {
   EXPECT_NEAR(static_cast<double>(log[3].sample - log[2].sample), 11 * frame_samples, 1.0);
   EXPECT_LE(machine.frame_count() - frames_before, 12u);
   EXPECT_GE(machine.frame_count() - frames_before, 11u);
-  EXPECT_TRUE(program.song.status_message.empty());
+  EXPECT_TRUE(program.status_message.empty());
 }
 
 TEST_F(NotePreviewTest, SpeakerUsesTheEditorsCopyOfTheLowestNotes) {
@@ -75,23 +75,23 @@ TEST_F(NotePreviewTest, FmWithoutVoiceKeepsTheChannelsVoice) {
 TEST_F(NotePreviewTest, NotesBeyondOctaveElevenReportAndSoundNothing) {
   preview_on_speaker(program, 0xC1);
   EXPECT_TRUE(events().empty());
-  EXPECT_EQ(program.song.status_message, error_text(error::index_out_of_range));
+  EXPECT_EQ(program.status_message, error_text(error::index_out_of_range));
 
-  program.song.status_message.clear();
+  program.status_message.clear();
   preview_on_fm(program, 0xF5, nullptr);
   // The chip is prepared, which keys off the previous preview, but no note is keyed on.
   const std::vector<Write> expected = {{0xB0, 0x00}, {0x01, 0x00}, {0x04, 0x00}, {0x08, 0x00}, {0xBD, 0xC0}};
   EXPECT_EQ(opl_writes(events()), expected);
-  EXPECT_EQ(program.song.status_message, error_text(error::index_out_of_range));
+  EXPECT_EQ(program.status_message, error_text(error::index_out_of_range));
 
   // Octaves 8 to 11 lie inside the arrays with zero entries: B-11 keys on at word 0, no report.
-  program.song.status_message.clear();
+  program.status_message.clear();
   preview_on_fm(program, 0xBC, nullptr);
   const std::vector<Write> writes = opl_writes(events());
   ASSERT_EQ(writes.size(), 7u);
   EXPECT_EQ(writes[5], Write(0xA0, 0x00));
   EXPECT_EQ(writes[6], Write(0xB0, 0x20));
-  EXPECT_TRUE(program.song.status_message.empty());
+  EXPECT_TRUE(program.status_message.empty());
 }
 
 TEST_F(NotePreviewTest, SilenceKeysOffAndMutesTheCarrier) {

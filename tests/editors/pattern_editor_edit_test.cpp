@@ -17,7 +17,7 @@ std::string name_field(const uint8_t* f) { return read_trimmed(f, panel::name_x,
 
 TEST_F(PatternEditorTest, F3AndF4HoldTheInstrumentWithinZeroToSixtyThree) {
   start(2, 4);
-  write_name_field(program.song_header(), instrument_name_offset(63), "BASS DRUM");
+  set_name(program.song, 63, "BASS DRUM");
   struct Case { int from; Keys keys; int to; };
   const std::vector<Case> cases = {
       {64, {fkey(4)}, 63}, {64, {fkey(3)}, 63}, {63, {fkey(4)}, 63}, {0, {fkey(3)}, 0}, {5, {fkey(4), fkey(4)}, 7},
@@ -25,7 +25,7 @@ TEST_F(PatternEditorTest, F3AndF4HoldTheInstrumentWithinZeroToSixtyThree) {
   for (const Case& c : cases) {
     choose_instrument(c.from);  // 64 is as far as the main screen goes
     edit(c.keys);
-    EXPECT_EQ(program.song.current_instrument, c.to) << c.from;
+    EXPECT_EQ(program.session.current_instrument, c.to) << c.from;
   }
   choose_instrument(64);
   edit({fkey(4)});
@@ -39,9 +39,9 @@ TEST_F(PatternEditorTest, F3AndF4HoldTheInstrumentWithinZeroToSixtyThree) {
 TEST_F(PatternEditorTest, F1AndF2StepTheOctaveWithinZeroToFifteen) {
   start(2, 4);
   edit({fkey(1)});
-  EXPECT_EQ(program.song.current_octave, 0);
+  EXPECT_EQ(program.session.current_octave, 0);
   edit(repeat(fkey(2), 20));
-  EXPECT_EQ(program.song.current_octave, 15);
+  EXPECT_EQ(program.session.current_octave, 15);
   EXPECT_EQ(octave_field(frame()), "15");
   edit({fkey(1), fkey(1)});
   EXPECT_EQ(octave_field(frame()), "13");
@@ -56,12 +56,12 @@ TEST_F(PatternEditorTest, TypedInstrumentDigitsAreHeldAtSixtyThree) {
     edit(to_field(3) + Keys{std::string(1, digits[d])});
     const int high = d >= 4 ? 63 : d * 16 + 5;
     EXPECT_EQ(cell(0, 0, 0)[1], high) << d;
-    EXPECT_EQ(program.song.current_instrument, high);
+    EXPECT_EQ(program.session.current_instrument, high);
     // Low digit on a cell holding 0x3n, typed in lower case.
     set_cell(0, 0, 0, Cell{0x41, 0x37, 0, 0});
     edit(to_field(4) + Keys{std::string(1, static_cast<char>(std::tolower(digits[d])))});
     EXPECT_EQ(cell(0, 0, 0)[1], 0x30 + d) << d;
-    EXPECT_EQ(program.song.current_instrument, 0x30 + d);
+    EXPECT_EQ(program.session.current_instrument, 0x30 + d);
     EXPECT_EQ(instrum_field(frame()), "03" + digits.substr(d, 1));
     EXPECT_EQ(column_text(0, cursor_line_y), "C-43" + digits.substr(d, 1) + "000");
   }
@@ -71,14 +71,14 @@ TEST_F(PatternEditorTest, OctaveDigitMovesANoteAndAlwaysSetsTheOctave) {
   start(2, 4);
   edit(to_field(2) + Keys{"7"});
   EXPECT_EQ(cell(0, 0, 0), (Cell{0, 0, 0, 0}));
-  EXPECT_EQ(program.song.current_octave, 7);
+  EXPECT_EQ(program.session.current_octave, 7);
   EXPECT_EQ(octave_field(frame()), "07");
   EXPECT_EQ(column_text(0, cursor_line_y), "--- 0000");
 
   set_cell(0, 1, 2, Cell{0x42, 0x11, 0x0C, 0x20});
   edit(Keys{down()} + to_field(8 * 2 + 2) + Keys{"6"});
   EXPECT_EQ(cell(0, 1, 2), (Cell{0x62, 0x11, 0x0C, 0x20}));
-  EXPECT_EQ(program.song.current_octave, 6);
+  EXPECT_EQ(program.session.current_octave, 6);
   EXPECT_EQ(column_text(2, cursor_line_y), "C#611C20");
 }
 
@@ -116,7 +116,7 @@ TEST_F(PatternEditorTest, LetterAIsANoteOnTheNoteAndTheDigitTenElsewhere) {
     choose_instrument(2);
     edit(octave_3 + to_field(field) + Keys{field % 2 ? "a" : "A"});
     EXPECT_EQ(cell(0, 0, 0), after[field]) << field;
-    if (field == 2) EXPECT_EQ(program.song.current_octave, 10);
+    if (field == 2) EXPECT_EQ(program.session.current_octave, 10);
   }
   set_cell(0, 0, 0, begin);
   edit(octave_3 + Keys{"A"});
@@ -204,14 +204,14 @@ TEST_F(PatternEditorTest, F7MarksTheTrackAndF8CopiesItElsewhereOrOntoItselfUncha
   for (int r = 0; r < 64; ++r) track9[r] = cell(1, r, 9);
   const Keys to_track9 = repeat(right(), 8 * 9);  // view from track 2, column 7
   edit(to_track9 + Keys{fkey(7), fkey(8)});
-  EXPECT_EQ(program.song.marked_track, 1 * 256 + 9);
+  EXPECT_EQ(program.session.marked_track, 1 * 256 + 9);
   for (int r = 0; r < 64; ++r) EXPECT_EQ(cell(1, r, 9), track9[r]) << r;
 
   // In another pattern, onto track 4.
   choose_pattern(4);
   edit(to_field(8 * 4) + Keys{fkey(8)});
   for (int r = 0; r < 64; ++r) EXPECT_EQ(cell(4, r, 4), track9[r]) << r;
-  EXPECT_EQ(program.song.marked_track, 1 * 256 + 9);
+  EXPECT_EQ(program.session.marked_track, 1 * 256 + 9);
 }
 
 TEST_F(PatternEditorTest, EditsRedrawOnlyTheCursorRow) {

@@ -12,11 +12,11 @@
 #include "editors/pattern_editor_grid.h"
 #include "platform/headless/headless_machine.h"
 #include "platform/keyboard.h"
-#include "shell/error_report.h"
+#include "files/error_report.h"
 #include "shell/main_screen.h"
-#include "shell/program.h"
+#include "program/program.h"
 #include "song/song_layout.h"
-#include "song/song_state.h"
+#include "song/session.h"
 #include "support/screen_reader.h"
 #include "support/tracker_fixture.h"
 
@@ -60,17 +60,17 @@ struct PatternEditorTest : TrackerFixture {
   // NUM PATT up as far as needed, then PATTERN up or down to pattern p at the current position.
   void choose_pattern(int p) {
     for (int i = program.song.pattern_count; i <= p; ++i) click_arrow(6);
-    const int steps = p - program.song.current_pattern;
+    const int steps = p - program.session.current_pattern;
     for (int i = 0; i < std::abs(steps); ++i) click_arrow(steps > 0 ? 4 : 5);
     run();
-    ASSERT_EQ(program.song.current_pattern, p);
+    ASSERT_EQ(program.session.current_pattern, p);
   }
   // INSTRUM up or down on the panel to instrument k.
   void choose_instrument(int k) {
-    const int steps = k - program.song.current_instrument;
+    const int steps = k - program.session.current_instrument;
     for (int i = 0; i < std::abs(steps); ++i) click_arrow(steps > 0 ? 10 : 11);
     run();
-    ASSERT_EQ(program.song.current_instrument, k);
+    ASSERT_EQ(program.session.current_instrument, k);
   }
 
   // E, the keys, Escape; back on the main screen when the script has run out.
@@ -92,13 +92,13 @@ struct PatternEditorTest : TrackerFixture {
   Cell cell(int pattern, int row, int track) {
     Cell c{};
     const uint16_t o = cell_offset(tracks(), pattern, row, track);
-    for (int i = 0; i < 4; ++i) c[i] = program.pattern_store().at(static_cast<uint16_t>(o + i));
+    for (int i = 0; i < 4; ++i) c[i] = program.song.pattern_store.at(static_cast<uint16_t>(o + i));
     return c;
   }
   // Puts a cell into the song as a loaded file would.
   void set_cell(int pattern, int row, int track, Cell c) {
     const uint16_t o = cell_offset(tracks(), pattern, row, track);
-    for (int i = 0; i < 4; ++i) program.pattern_store().at(static_cast<uint16_t>(o + i)) = c[i];
+    for (int i = 0; i < 4; ++i) program.song.pattern_store.at(static_cast<uint16_t>(o + i)) = c[i];
   }
   // Every cell of a pattern different from its neighbours, with notes, instruments above and
   // below 16, effects and parameters.

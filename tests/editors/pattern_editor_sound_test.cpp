@@ -4,7 +4,7 @@
 
 #include "editors/pattern_editor_fixture.h"
 #include "playback/note_tables.h"
-#include "shell/error_report.h"
+#include "files/error_report.h"
 
 namespace nw::test {
 namespace {
@@ -41,8 +41,8 @@ struct PatternEditorSoundTest : PatternEditorTest {
   // Makes instrument k an FM voice with recognisable register bytes.
   void make_voice(int k) {
     const uint16_t record = instrument_record_offset(k);
-    program.song_header().at(record) = fm_voice_type;
-    for (int b = 1; b <= 12; ++b) program.song_header().at(static_cast<uint16_t>(record + b)) = static_cast<uint8_t>(k * 16 + b);
+    program.song.song_header.at(record) = fm_voice_type;
+    for (int b = 1; b <= 12; ++b) program.song.song_header.at(static_cast<uint16_t>(record + b)) = static_cast<uint8_t>(k * 16 + b);
   }
   std::vector<Write> voice_of(int k) {
     const int b[] = {1, 7, 2, 8, 3, 9, 4, 10, 5, 6, 12};
@@ -76,7 +76,7 @@ TEST_F(PatternEditorSoundTest, TheInstrumentOfANoteWithoutFmVoiceStaysCurrent) {
   edit({"S", down(), "D"});
   EXPECT_EQ(cell(0, 0, 0), (Cell{0x03, 9, 0, 0}));
   EXPECT_EQ(cell(0, 1, 0), (Cell{0x05, 9, 0, 0}));
-  EXPECT_EQ(program.song.current_instrument, 9);
+  EXPECT_EQ(program.session.current_instrument, 9);
   EXPECT_EQ(read_text(frame(), 75, 58, 3, 0), "009");
 }
 

@@ -88,7 +88,7 @@ TEST_F(PatternEditorTest, RowScrollMatchesAFullRedrawAtEveryStep) {
   HeadlessMachine other;
   Program reference{other.machine()};
   reference.song = program.song;
-  reference.buffers->pattern_store = program.pattern_store();
+  reference.session = program.session;
   PatternCursor cursor{0, 3, 7, 1};
   for (size_t step = sideways.size(); step < seen.size(); ++step) {
     const int moves = static_cast<int>(step - sideways.size());
@@ -178,7 +178,7 @@ TEST_F(PatternEditorTest, ASongWithoutTracksDoesNotOpenTheEditor) {
   HeadlessMachine bare;
   Program p{bare.machine()};
   p.song.active_device = 2;  // what a failed module load can leave: a song of 0 tracks
-  set_tracks(p.song, 0);
+  set_song_value(p.song, SongValue::tracks, 0);
   bare.press(escape());
   perform_menu_command(p, slot_edit);
   EXPECT_FALSE(bare.script_done());

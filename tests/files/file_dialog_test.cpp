@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "files/file_dialog.h"
+#include "shell/file_dialog.h"
 #include "files/file_dialog_fixture.h"
-#include "shell/error_report.h"
-#include "shell/program.h"
+#include "files/error_report.h"
+#include "program/program.h"
 #include "support/screen_reader.h"
 
 namespace nw {
@@ -222,11 +222,11 @@ TEST_F(FileDialogTest, DriveAIsTheStartFolderAndADriveWithoutARootKeepsTheListin
   EXPECT_EQ(row(2, 3, file_colour), "START   .NWT");  // A: the folder the program started in
   EXPECT_TRUE(fs::equivalent(fs::current_path(), folder.path()));
 
-  program.song.status_message.clear();
+  program.status_message.clear();
   headless.click(drive_b_x, drive_y);
   headless.click(cancel_x, cancel_y);
   EXPECT_EQ(run("*.NWT"), "");
-  EXPECT_EQ(program.song.status_message, error_text(error::disk_not_ready));
+  EXPECT_EQ(program.status_message, error_text(error::disk_not_ready));
   EXPECT_TRUE(fs::equivalent(fs::current_path(), folder.path()));
 }
 
@@ -240,7 +240,7 @@ TEST_F(FileDialogTest, AFailedDirectoryChangeIsReportedAndTheFolderListedAgain) 
   headless.click(row_x, row_y(2));
   headless.click(cancel_x, cancel_y);
   EXPECT_EQ(run("*.TRK"), "");
-  EXPECT_EQ(program.song.status_message, error_text(error::file_not_found));
+  EXPECT_EQ(program.status_message, error_text(error::file_not_found));
   EXPECT_EQ(rows(1, 4), (std::vector<std::string>{"dir         .   ", "dir         ..  ", "file HERE    .TRK",
                                                  empty_row}));
   EXPECT_TRUE(fs::equivalent(fs::current_path(), folder.path()));

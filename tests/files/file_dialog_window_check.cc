@@ -11,14 +11,15 @@
 #include <optional>
 #include <string>
 
+#include "shell/song_io.h"
 #include "files/nwt_format.h"
 #include "platform/headless/headless_machine.h"
 #include "platform/host/png_file.h"
 #include "shell/main_screen.h"
-#include "shell/program.h"
+#include "program/program.h"
 #include "shell/tracker.h"
 #include "song/song_layout.h"
-#include "song/song_state.h"
+#include "song/session.h"
 
 namespace {
 
@@ -38,15 +39,15 @@ int fail(const std::string& why) {
 bool write_song(const std::string& name) {
   nw::HeadlessMachine machine;
   nw::Program program(machine.machine());
-  program.song.voices = 3;
-  program.song.device_choice = 2;
-  nw::start_song(program.song, 3);  // SBP: six tracks
+  program.session.voices = 3;
+  program.session.device_choice = 2;
+  nw::start_song(program.song, program.session, 3);  // SBP: six tracks
   program.song.pattern_count = 2;
   program.song.song_length = 4;
   program.song.timer_divisor = 0x2F0F;
-  nw::write_name_field(program.song_header(), nw::song_name_offset, "WINDOW SONG");
+  nw::set_name(program.song, 0, "WINDOW SONG");
   for (int row = 0; row < 64; row += 3)
-    program.pattern_store().at(nw::cell_offset(6, 0, row, row % 6)) = static_cast<uint8_t>(0x31 + row % 12);
+    program.song.pattern_store.at(nw::cell_offset(6, 0, row, row % 6)) = static_cast<uint8_t>(0x31 + row % 12);
   return nw::save_song(program, name);
 }
 

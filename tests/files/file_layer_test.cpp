@@ -2,10 +2,11 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include "shell/song_io.h"
 #include "files/file_layer.h"
 #include "files/nwt_format.h"
 #include "files_fixture.h"
-#include "shell/error_report.h"
+#include "files/error_report.h"
 
 namespace nw::testing {
 namespace {
@@ -22,13 +23,13 @@ TEST_F(FileLayer, MissingFileReportsError53WithTheDegreeSign) {
 
 TEST_F(FileLayer, ReadingPastTheEndFillsWhatTheFileHolds) {
   write_bytes(path("TEN.BIN"), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
-  const int handle = open_file(program, path("TEN.BIN"));
+  const int handle = open_file(program.file_layer(), path("TEN.BIN"));
   ASSERT_GE(handle, 5);
   Bytes target(24, 0xAA);
-  EXPECT_EQ(read_file(program, handle, target), 10u);
+  EXPECT_EQ(read_file(program.file_layer(), handle, target), 10u);
   EXPECT_EQ(Bytes(target.begin(), target.begin() + 10), (Bytes{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
   EXPECT_EQ(Bytes(target.begin() + 10, target.end()), Bytes(14, 0xAA));
-  EXPECT_EQ(close_file(program, handle), 0);
+  EXPECT_EQ(close_file(program.file_layer(), handle), 0);
   EXPECT_EQ(status(), "");
 }
 
@@ -40,22 +41,22 @@ TEST_F(FileLayer, HandleOperationsOnABadHandleReport53AndTheirFailureValue) {
     std::function<int64_t()> run;
     int64_t failure_value;
   } cases[] = {
-      {"read", [&] { return static_cast<int64_t>(read_file(program, bad, buffer)); }, 0},
-      {"write", [&] { return static_cast<int64_t>(write_file(program, bad, buffer)); }, 0},
-      {"seek", [&] { return static_cast<int64_t>(seek_file(program, bad, 100)); }, 0},
-      {"close", [&] { return static_cast<int64_t>(close_file(program, bad)); }, -1},
+      {"read", [&] { return static_cast<int64_t>(read_file(program.file_layer(), bad, buffer)); }, 0},
+      {"write", [&] { return static_cast<int64_t>(write_file(program.file_layer(), bad, buffer)); }, 0},
+      {"seek", [&] { return static_cast<int64_t>(seek_file(program.file_layer(), bad, 100)); }, 0},
+      {"close", [&] { return static_cast<int64_t>(close_file(program.file_layer(), bad)); }, -1},
   };
   for (auto& c : cases) {
-    program.song.status_message.clear();
+    program.status_message.clear();
     EXPECT_EQ(c.run(), c.failure_value) << c.what;
     EXPECT_EQ(status(), error_text(53)) << c.what;
   }
 }
 
 TEST_F(FileLayer, OpeningAMissingFileCreatesItEmptyWithoutAReport) {
-  const int handle = open_file(program, path("new.trk"));
+  const int handle = open_file(program.file_layer(), path("new.trk"));
   ASSERT_GE(handle, 5);
-  EXPECT_EQ(close_file(program, handle), 0);
+  EXPECT_EQ(close_file(program.file_layer(), handle), 0);
   EXPECT_TRUE(std::filesystem::exists(path("new.trk")));
   EXPECT_EQ(std::filesystem::file_size(path("new.trk")), 0u);
   EXPECT_EQ(status(), "");
@@ -65,14 +66,14 @@ TEST_F(FileLayer, NamesAnswerIgnoringCaseFolderByFolder) {
   std::filesystem::create_directory(dir / "songs");
   write_bytes(dir / "songs" / "tune.mod", {7, 8, 9});
   for (const char* asked : {"songs/tune.mod", "SONGS/TUNE.MOD", "Songs/Tune.Mod"}) {
-    program.song.status_message.clear();
-    EXPECT_TRUE(file_readable(program, path(asked))) << asked;
-    EXPECT_EQ(file_length(program, path(asked)), 3u) << asked;
-    const int handle = open_file(program, path(asked));
+    program.status_message.clear();
+    EXPECT_TRUE(file_readable(program.file_layer(), path(asked))) << asked;
+    EXPECT_EQ(file_length(program.file_layer(), path(asked)), 3u) << asked;
+    const int handle = open_file(program.file_layer(), path(asked));
     Bytes got(3);
-    EXPECT_EQ(read_file(program, handle, got), 3u) << asked;
+    EXPECT_EQ(read_file(program.file_layer(), handle, got), 3u) << asked;
     EXPECT_EQ(got, (Bytes{7, 8, 9})) << asked;
-    close_file(program, handle);
+    close_file(program.file_layer(), handle);
     EXPECT_EQ(status(), "") << asked;
   }
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "songs"), {}), 1) << "no second file made";
@@ -86,49 +87,49 @@ TEST_F(FileLayer, WholeFileServicesReportTheHostFailureWithItsOwnNumber) {
     std::function<bool()> run;
     int number;
   } cases[] = {
-      {"readable, missing file", [&] { return file_readable(program, path("none.nwt")); }, 53},
-      {"readable, missing folder", [&] { return file_readable(program, path("gone/a.nwt")); }, 76},
-      {"readable, through a file", [&] { return file_readable(program, path("plain.txt/a.nwt")); }, 76},
-      {"readable, a folder", [&] { return file_readable(program, path("folder")); }, 75},
-      {"create, missing folder", [&] { return create_empty_file(program, path("gone/a.nwt")); }, 76},
-      {"create, a folder", [&] { return create_empty_file(program, path("folder")); }, 75},
-      {"length, missing file", [&] { return file_length(program, path("none.nwt")) != 0; }, 53},
-      {"length, a folder", [&] { return file_length(program, path("folder")) != 0; }, 75},
+      {"readable, missing file", [&] { return file_readable(program.file_layer(), path("none.nwt")); }, 53},
+      {"readable, missing folder", [&] { return file_readable(program.file_layer(), path("gone/a.nwt")); }, 76},
+      {"readable, through a file", [&] { return file_readable(program.file_layer(), path("plain.txt/a.nwt")); }, 76},
+      {"readable, a folder", [&] { return file_readable(program.file_layer(), path("folder")); }, 75},
+      {"create, missing folder", [&] { return create_empty_file(program.file_layer(), path("gone/a.nwt")); }, 76},
+      {"create, a folder", [&] { return create_empty_file(program.file_layer(), path("folder")); }, 75},
+      {"length, missing file", [&] { return file_length(program.file_layer(), path("none.nwt")) != 0; }, 53},
+      {"length, a folder", [&] { return file_length(program.file_layer(), path("folder")) != 0; }, 75},
   };
   for (auto& c : cases) {
-    program.song.status_message.clear();
+    program.status_message.clear();
     EXPECT_FALSE(c.run()) << c.what;
     EXPECT_EQ(status(), error_text(c.number)) << c.what;
   }
-  program.song.status_message.clear();
-  delete_file(program, path("none.nwt"));
+  program.status_message.clear();
+  delete_file(program.file_layer(), path("none.nwt"));
   EXPECT_EQ(status(), "") << "a failed delete is not reported";
 }
 
 TEST_F(FileLayer, CreateEmptyCutsAnOldFileAndHandlesAreReused) {
   write_bytes(path("OLD.TRK"), Bytes(100, 3));
-  EXPECT_TRUE(create_empty_file(program, path("old.trk")));
+  EXPECT_TRUE(create_empty_file(program.file_layer(), path("old.trk")));
   EXPECT_EQ(std::filesystem::file_size(path("OLD.TRK")), 0u) << "the existing file answers, whatever its case";
-  const int first = open_file(program, path("OLD.TRK"));
+  const int first = open_file(program.file_layer(), path("OLD.TRK"));
   EXPECT_EQ(first, 5) << "handles start after the five standard devices";
-  close_file(program, first);
-  EXPECT_EQ(open_file(program, path("OLD.TRK")), first) << "a closed handle is handed out again";
+  close_file(program.file_layer(), first);
+  EXPECT_EQ(open_file(program.file_layer(), path("OLD.TRK")), first) << "a closed handle is handed out again";
 }
 
 TEST_F(FileLayer, AWriteOfNothingSetsTheLengthToThePosition) {
-  const int handle = open_file(program, path("cut.bin"));
+  const int handle = open_file(program.file_layer(), path("cut.bin"));
   const Bytes ten(10, 9);
-  EXPECT_EQ(write_file(program, handle, ten), 10u);
-  EXPECT_EQ(seek_file(program, handle, 4), 4u);
-  EXPECT_EQ(write_file(program, handle, {}), 0u);
-  close_file(program, handle);
+  EXPECT_EQ(write_file(program.file_layer(), handle, ten), 10u);
+  EXPECT_EQ(seek_file(program.file_layer(), handle, 4), 4u);
+  EXPECT_EQ(write_file(program.file_layer(), handle, {}), 0u);
+  close_file(program.file_layer(), handle);
   EXPECT_EQ(std::filesystem::file_size(path("cut.bin")), 4u);
   EXPECT_EQ(status(), "");
 }
 
 TEST_F(FileLayer, ASaveReplacesTheFileAndLeavesNoTemporaryBehind) {
   write_bytes(path("Song.nwt"), Bytes(5, 1));
-  EXPECT_TRUE(save_file_image(program, path("SONG.NWT"), Bytes(7, 2)));
+  EXPECT_TRUE(save_file_image(program.file_layer(), path("SONG.NWT"), Bytes(7, 2)));
   EXPECT_EQ(read_bytes(path("Song.nwt")), Bytes(7, 2)) << "the existing file is replaced, not a second one made";
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
   EXPECT_EQ(status(), "");
@@ -138,7 +139,7 @@ TEST_F(FileLayer, ASaveThroughALinkReplacesTheFileItPointsAt) {
   std::filesystem::create_directory(dir / "real");
   write_bytes(dir / "real" / "TUNE.NWT", Bytes(3, 1));
   std::filesystem::create_symlink(dir / "real" / "TUNE.NWT", dir / "LINK.NWT");
-  EXPECT_TRUE(save_file_image(program, path("LINK.NWT"), Bytes(4, 2)));
+  EXPECT_TRUE(save_file_image(program.file_layer(), path("LINK.NWT"), Bytes(4, 2)));
   EXPECT_TRUE(std::filesystem::is_symlink(dir / "LINK.NWT"));
   EXPECT_EQ(read_bytes(dir / "real" / "TUNE.NWT"), Bytes(4, 2));
 }
@@ -160,9 +161,9 @@ struct FailedSave : FilesFixture {
 TEST_F(FailedSave, IntoAFolderThatVanishedOrThroughAFile) {
   std::filesystem::create_directory(dir / "gone");
   std::filesystem::remove(dir / "gone");
-  EXPECT_FALSE(save_file_image(program, path("gone/SONG.NWT"), Bytes(10, 1)));
+  EXPECT_FALSE(save_file_image(program.file_layer(), path("gone/SONG.NWT"), Bytes(10, 1)));
   EXPECT_EQ(status(), error_text(76));
-  EXPECT_FALSE(save_file_image(program, path("KEEP.NWT/SONG.NWT"), Bytes(10, 1)));
+  EXPECT_FALSE(save_file_image(program.file_layer(), path("KEEP.NWT/SONG.NWT"), Bytes(10, 1)));
   EXPECT_EQ(status(), error_text(76));
   expect_old_file_intact();
 }
@@ -175,7 +176,7 @@ TEST_F(FailedSave, WhenTheDiskFillsHalfway) {
   struct rlimit small = old_limit;
   small.rlim_cur = 100;
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  const bool saved = save_file_image(program, path("KEEP.NWT"), Bytes(5000, 1));
+  const bool saved = save_file_image(program.file_layer(), path("KEEP.NWT"), Bytes(5000, 1));
   ::setrlimit(RLIMIT_FSIZE, &old_limit);
   ::signal(SIGXFSZ, old_handler);
   EXPECT_FALSE(saved);
@@ -185,7 +186,7 @@ TEST_F(FailedSave, WhenTheDiskFillsHalfway) {
 
 TEST_F(FailedSave, WhenItsTemporaryFileCannotBeMade) {
   std::filesystem::create_directory(dir / "KEEP.NWT.$$$");
-  EXPECT_FALSE(save_file_image(program, path("KEEP.NWT"), Bytes(10, 1)));
+  EXPECT_FALSE(save_file_image(program.file_layer(), path("KEEP.NWT"), Bytes(10, 1)));
   EXPECT_EQ(status(), error_text(75));
   expect_old_file_intact();
 }
@@ -193,7 +194,7 @@ TEST_F(FailedSave, WhenItsTemporaryFileCannotBeMade) {
 TEST_F(FailedSave, OverAWriteProtectedFile) {
   namespace fs = std::filesystem;
   fs::permissions(path("KEEP.NWT"), fs::perms::owner_read | fs::perms::group_read);
-  EXPECT_FALSE(save_file_image(program, path("KEEP.NWT"), Bytes(10, 1)));
+  EXPECT_FALSE(save_file_image(program.file_layer(), path("KEEP.NWT"), Bytes(10, 1)));
   EXPECT_EQ(status(), error_text(70));
   expect_old_file_intact();
 }
@@ -202,14 +203,14 @@ TEST_F(FileLayer, AReplacedFileKeepsItsPermissions) {
   namespace fs = std::filesystem;
   write_bytes(path("MINE.NWT"), Bytes(3, 1));
   fs::permissions(path("MINE.NWT"), fs::perms::owner_read | fs::perms::owner_write);
-  EXPECT_TRUE(save_file_image(program, path("MINE.NWT"), Bytes(4, 2)));
+  EXPECT_TRUE(save_file_image(program.file_layer(), path("MINE.NWT"), Bytes(4, 2)));
   EXPECT_EQ(fs::status(path("MINE.NWT")).permissions(), fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST_F(FailedSave, IntoAReadOnlyFolder) {
   if (::geteuid() == 0) GTEST_SKIP() << "running as root: folder permissions do not stop root";
   std::filesystem::permissions(dir, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-  EXPECT_FALSE(save_file_image(program, path("KEEP.NWT"), Bytes(10, 1)));
+  EXPECT_FALSE(save_file_image(program.file_layer(), path("KEEP.NWT"), Bytes(10, 1)));
   EXPECT_EQ(status(), error_text(70));
   std::filesystem::permissions(dir, std::filesystem::perms::owner_all);
   expect_old_file_intact();

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "platform/headless/headless_machine.h"
-#include "shell/program.h"
+#include "program/program.h"
 #include "song/song_layout.h"
-#include "song/song_state.h"
+#include "song/session.h"
 
 namespace nw::testing {
 
@@ -33,28 +33,30 @@ inline Bytes text_bytes(const std::string& text) { return Bytes(text.begin(), te
 // Everything a loader may change: both stores and the song variables.
 struct SongSnapshot {
   Bytes pattern_store, song_header;
-  SongState state;
+  Song song;
+  Session session;
   explicit SongSnapshot(Program& p)
-      : pattern_store(p.pattern_store().bytes.begin(), p.pattern_store().bytes.end()),
-        song_header(p.song_header().bytes.begin(), p.song_header().bytes.end()),
-        state(p.song) {}
+      : pattern_store(p.song.pattern_store.bytes.begin(), p.song.pattern_store.bytes.end()),
+        song_header(p.song.song_header.bytes.begin(), p.song.song_header.bytes.end()),
+        song(p.song),
+        session(p.session) {}
   void expect_same_as(Program& p) const {
-    EXPECT_TRUE(std::equal(pattern_store.begin(), pattern_store.end(), p.pattern_store().bytes.begin()))
+    EXPECT_TRUE(std::equal(pattern_store.begin(), pattern_store.end(), p.song.pattern_store.bytes.begin()))
         << "PatternStore changed";
-    EXPECT_TRUE(std::equal(song_header.begin(), song_header.end(), p.song_header().bytes.begin()))
+    EXPECT_TRUE(std::equal(song_header.begin(), song_header.end(), p.song.song_header.bytes.begin()))
         << "SongHeader changed";
-    const SongState& s = p.song;
-    EXPECT_EQ(s.active_device, state.active_device);
-    EXPECT_EQ(s.device_choice, state.device_choice);
-    EXPECT_EQ(s.voices, state.voices);
-    EXPECT_EQ(s.tracks, state.tracks);
-    EXPECT_EQ(s.max_patterns, state.max_patterns);
-    EXPECT_EQ(s.pattern_count, state.pattern_count);
-    EXPECT_EQ(s.song_length, state.song_length);
-    EXPECT_EQ(s.position, state.position);
-    EXPECT_EQ(s.restart_position, state.restart_position);
-    EXPECT_EQ(s.timer_divisor, state.timer_divisor);
-    EXPECT_EQ(s.marked_track, state.marked_track);
+    const Song& s = p.song;
+    EXPECT_EQ(s.active_device, song.active_device);
+    EXPECT_EQ(p.session.device_choice, session.device_choice);
+    EXPECT_EQ(p.session.voices, session.voices);
+    EXPECT_EQ(s.tracks, song.tracks);
+    EXPECT_EQ(s.max_patterns, song.max_patterns);
+    EXPECT_EQ(s.pattern_count, song.pattern_count);
+    EXPECT_EQ(s.song_length, song.song_length);
+    EXPECT_EQ(p.session.position, session.position);
+    EXPECT_EQ(s.restart_position, song.restart_position);
+    EXPECT_EQ(s.timer_divisor, song.timer_divisor);
+    EXPECT_EQ(p.session.marked_track, session.marked_track);
   }
 };
 
@@ -75,13 +77,13 @@ struct FilesFixture : ::testing::Test {
     std::filesystem::remove_all(dir, ec);
   }
   std::string path(const std::string& name) const { return (dir / name).string(); }
-  const std::string& status() const { return program.song.status_message; }
+  const std::string& status() const { return program.status_message; }
 
   // A song opened with the device buttons: `voices` voices on `device_choice`, device button `device`.
   void open_song(int voices, int device_choice = 1, int device = 2) {
-    program.song.voices = voices;
-    program.song.device_choice = device_choice;
-    start_song(program.song, device);
+    program.session.voices = voices;
+    program.session.device_choice = device_choice;
+    start_song(program.song, program.session, device);
   }
   // Deterministic non-zero bytes over a region, different for each seed.
   static void fill_pattern(Buffer& buffer, size_t from, size_t count, uint32_t seed) {

@@ -1,7 +1,8 @@
+#include "shell/song_io.h"
 #include "files/file_texts.h"
 #include "files/mod_format.h"
 #include "files_fixture.h"
-#include "shell/error_report.h"
+#include "files/error_report.h"
 #include "support/screen_reader.h"
 
 namespace nw::testing {
@@ -31,8 +32,8 @@ struct ModuleBytes {
 struct ModFormat : FilesFixture {
   Bytes cell_at(int pattern, int row, int channel) {
     const uint16_t at = cell_offset(4, pattern, row, channel);
-    return {program.pattern_store().at(at), program.pattern_store().at(at + 1), program.pattern_store().at(at + 2),
-            program.pattern_store().at(at + 3)};
+    return {program.song.pattern_store.at(at), program.song.pattern_store.at(at + 1), program.song.pattern_store.at(at + 2),
+            program.song.pattern_store.at(at + 3)};
   }
   bool load(const ModuleBytes& module) {
     write_bytes(path("TUNE.MOD"), module.bytes);
@@ -103,21 +104,21 @@ TEST_F(ModFormat, TheHeaderBecomesAFourTrackAdlibSong) {
   module.patterns(4);
   program.song.timer_divisor = 0x2000;
   ASSERT_TRUE(load(module));
-  const SongState& s = program.song;
+  const Song& s = program.song;
   EXPECT_EQ(s.song_length, 10);
   EXPECT_EQ(s.restart_position, 0);
   EXPECT_EQ(s.pattern_count, 4);
   EXPECT_EQ(s.tracks, 4);
   EXPECT_EQ(s.max_patterns, 64);
   EXPECT_EQ(s.active_device, 2);
-  EXPECT_EQ(s.device_choice, 1);
+  EXPECT_EQ(program.session.device_choice, 1);
   EXPECT_EQ(s.timer_divisor, 0x428F);
-  EXPECT_EQ(s.position, 0);
-  EXPECT_EQ(read_name_field(program.song_header(), song_name_offset), "MY SONG TITLE HERE!!");
+  EXPECT_EQ(program.session.position, 0);
+  EXPECT_EQ(read_name_field(program.song.song_header, song_name_offset), "MY SONG TITLE HERE!!");
   for (int k = 1; k <= 31; ++k)
-    EXPECT_EQ(read_name_field(program.song_header(), instrument_name_offset(k)),
+    EXPECT_EQ(read_name_field(program.song.song_header, instrument_name_offset(k)),
               ("SAMPLE " + std::to_string(k) + " NAME WITH 22").substr(0, 20));
-  for (int i = 0; i < 10; ++i) EXPECT_EQ(order_entry(program.song_header(), i), orders[i]);
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(order_entry(program.song.song_header, i), orders[i]);
 
   // The NAME field shows the last name loaded, on a cleared field (26 characters at width 2).
   EXPECT_EQ(::nw::test::read_trimmed(machine.frame(), 43, 101, 26, 12, 2), "SAMPLE 31 NAME WITH");
@@ -150,11 +151,11 @@ TEST_F(ModFormat, HighestOrder63FillsTheStoreExactly) {
   module.cell(0, 0, 0, 1712, 1, 0, 0);
   ASSERT_TRUE(load(module));
   EXPECT_EQ(program.song.pattern_count, 64);
-  EXPECT_EQ(program.pattern_store().at(65532), 0x4C);
-  EXPECT_EQ(program.pattern_store().at(65533), 0x21);
-  EXPECT_EQ(program.pattern_store().at(65534), 5);
-  EXPECT_EQ(program.pattern_store().at(65535), 15);
-  EXPECT_EQ(program.pattern_store().at(0), 0x01);
+  EXPECT_EQ(program.song.pattern_store.at(65532), 0x4C);
+  EXPECT_EQ(program.song.pattern_store.at(65533), 0x21);
+  EXPECT_EQ(program.song.pattern_store.at(65534), 5);
+  EXPECT_EQ(program.song.pattern_store.at(65535), 15);
+  EXPECT_EQ(program.song.pattern_store.at(0), 0x01);
 }
 
 TEST_F(ModFormat, AFileThatIsNoModuleAsksAndChangesNothing) {
@@ -165,8 +166,8 @@ TEST_F(ModFormat, AFileThatIsNoModuleAsksAndChangesNothing) {
   module.set_text(1080, "6CHN");
   module.patterns(3);
   open_song(4);
-  fill_pattern(program.pattern_store(), 0, 65536, 1);
-  fill_pattern(program.song_header(), 0, 65536, 2);
+  fill_pattern(program.song.pattern_store, 0, 65536, 1);
+  fill_pattern(program.song.song_header, 0, 65536, 2);
   const SongSnapshot before(program);
   machine.press("O", 5);  // the user answers the box
   EXPECT_FALSE(load(module));
@@ -187,7 +188,7 @@ TEST_F(ModFormat, MorePatternsThanTheStoreHoldsIsRefused) {
   module.length(1);
   module.order(127, 64);
   module.patterns(65);
-  fill_pattern(program.pattern_store(), 0, 65536, 3);
+  fill_pattern(program.song.pattern_store, 0, 65536, 3);
   const SongSnapshot before(program);
   EXPECT_FALSE(load(module));
   EXPECT_EQ(status(), "ERROR: MODULE HAS MORE THAN 64 PATTERNS!");
@@ -209,7 +210,7 @@ TEST_F(ModFormat, AModuleCutInItsPatternsLoadsWhatItHoldsAndSaysSo) {
   module.cell(0, 10, 2, 856, 3, 0, 0);
   module.cell(1, 63, 3, 856, 4, 0, 0);
   module.bytes.resize(1084 + 1024 + 512);  // pattern 1 ends after row 31
-  fill_pattern(program.pattern_store(), 0, 65536, 4);
+  fill_pattern(program.song.pattern_store, 0, 65536, 4);
   ASSERT_TRUE(load(module));
   EXPECT_EQ(status(), "WARNING: MODULE IS CUT SHORT, MISSING NOTES LEFT EMPTY!");
   EXPECT_EQ(program.song.pattern_count, 2);

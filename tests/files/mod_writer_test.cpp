@@ -1,3 +1,4 @@
+#include "shell/song_io.h"
 #include "files/mod_format.h"
 #include "files_fixture.h"
 
@@ -7,10 +8,10 @@ namespace {
 struct ModWriter : FilesFixture {
   void put(int pattern, int row, int track, uint8_t note, uint8_t instrument, uint8_t effect = 0, uint8_t x = 0) {
     const uint16_t at = cell_offset(program.song.tracks, pattern, row, track);
-    program.pattern_store().at(at) = note;
-    program.pattern_store().at(at + 1) = instrument;
-    program.pattern_store().at(at + 2) = effect;
-    program.pattern_store().at(at + 3) = x;
+    program.song.pattern_store.at(at) = note;
+    program.song.pattern_store.at(at + 1) = instrument;
+    program.song.pattern_store.at(at + 2) = effect;
+    program.song.pattern_store.at(at + 3) = x;
   }
   static Bytes module_cell(const Bytes& file, int pattern, int row, int channel) {
     const size_t at = 1084 + static_cast<size_t>(pattern) * 1024 + row * 16 + channel * 4;
@@ -23,10 +24,10 @@ TEST_F(ModWriter, AWrittenModuleLoadsBackWithItsNotesAndInstruments) {
   program.song.pattern_count = 3;
   program.song.song_length = 4;
   program.song.restart_position = 2;
-  write_name_field(program.song_header(), song_name_offset, "ROUND TRIP");
-  for (int k = 1; k <= 31; ++k) write_name_field(program.song_header(), instrument_name_offset(k), "VOICE " + std::to_string(k));
+  set_name(program.song, 0, "ROUND TRIP");
+  for (int k = 1; k <= 31; ++k) set_name(program.song, k, "VOICE " + std::to_string(k));
   const uint8_t orders[] = {0, 2, 1, 2};
-  for (int i = 0; i < 4; ++i) set_order_entry(program.song_header(), i, orders[i]);
+  for (int i = 0; i < 4; ++i) set_order_entry(program.song, i, orders[i]);
   // Every note of octaves 0 to 4 once, with instruments across both nibbles.
   int n = 0;
   for (int o = 0; o < 5; ++o)
@@ -41,16 +42,16 @@ TEST_F(ModWriter, AWrittenModuleLoadsBackWithItsNotesAndInstruments) {
   HeadlessMachine other;
   Program later(other.machine());
   ASSERT_TRUE(load_module(later, path("ROUND.MOD")));
-  EXPECT_EQ(later.song.status_message, "");
+  EXPECT_EQ(later.status_message, "");
   EXPECT_EQ(later.song.pattern_count, 3);
   EXPECT_EQ(later.song.song_length, 4);
   EXPECT_EQ(later.song.restart_position, 2);
-  EXPECT_EQ(read_name_field(later.song_header(), song_name_offset), "ROUND TRIP");
-  EXPECT_EQ(read_name_field(later.song_header(), instrument_name_offset(31)), "VOICE 31");
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(order_entry(later.song_header(), i), orders[i]);
+  EXPECT_EQ(read_name_field(later.song.song_header, song_name_offset), "ROUND TRIP");
+  EXPECT_EQ(read_name_field(later.song.song_header, instrument_name_offset(31)), "VOICE 31");
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(order_entry(later.song.song_header, i), orders[i]);
   for (int c = 0; c < 3 * 256; ++c) {
-    EXPECT_EQ(later.pattern_store().at(4 * c), program.pattern_store().at(4 * c)) << "note of cell " << c;
-    EXPECT_EQ(later.pattern_store().at(4 * c + 1), program.pattern_store().at(4 * c + 1)) << "instrument of cell " << c;
+    EXPECT_EQ(later.song.pattern_store.at(4 * c), program.song.pattern_store.at(4 * c)) << "note of cell " << c;
+    EXPECT_EQ(later.song.pattern_store.at(4 * c + 1), program.song.pattern_store.at(4 * c + 1)) << "instrument of cell " << c;
   }
 }
 
@@ -74,7 +75,7 @@ TEST_F(ModWriter, ASongOfFewerTracksFillsTheFirstChannels) {
   open_song(2, 0, 1);
   program.song.pattern_count = 2;
   program.song.song_length = 2;
-  set_order_entry(program.song_header(), 1, 1);
+  set_order_entry(program.song, 1, 1);
   put(1, 5, 1, 0x21, 9);
   ASSERT_TRUE(save_module(program, path("TWO.MOD")));
   const Bytes file = read_bytes(path("TWO.MOD"));
@@ -87,17 +88,17 @@ TEST_F(ModWriter, PatternsNoPositionPlaysStillComeBack) {
   open_song(4);
   program.song.pattern_count = 5;
   program.song.song_length = 2;  // plays patterns 0 and 0; 1 to 4 exist all the same
-  set_order_entry(program.song_header(), 1, 0);
-  set_order_entry(program.song_header(), 40, 9);  // left over beyond the length
+  set_order_entry(program.song, 1, 0);
+  set_order_entry(program.song, 40, 9);  // left over beyond the length
   put(4, 63, 3, 0x4C, 2);
   ASSERT_TRUE(save_module(program, path("SPARE.MOD")));
   HeadlessMachine other;
   Program later(other.machine());
   ASSERT_TRUE(load_module(later, path("SPARE.MOD")));
-  EXPECT_EQ(later.song.status_message, "");
+  EXPECT_EQ(later.status_message, "");
   EXPECT_EQ(later.song.pattern_count, 5);
-  EXPECT_EQ(later.pattern_store().at(cell_offset(4, 4, 63, 3)), 0x4C);
-  EXPECT_EQ(order_entry(later.song_header(), 40), 0);
+  EXPECT_EQ(later.song.pattern_store.at(cell_offset(4, 4, 63, 3)), 0x4C);
+  EXPECT_EQ(order_entry(later.song.song_header, 40), 0);
 }
 
 TEST_F(ModWriter, SongsAModuleCannotHoldAreRefused) {
@@ -112,7 +113,8 @@ TEST_F(ModWriter, SongsAModuleCannotHoldAreRefused) {
       {"65 patterns of one track", 1, 0, 65, 1, "ERROR: A MODULE HOLDS 64 PATTERNS AT MOST!"},
   };
   for (const Case& c : cases) {
-    program.song = SongState{};
+    replace_song(program.song, Song{});
+    program.session = Session{};
     open_song(c.voices, c.device_choice, c.device_choice + 1);
     program.song.pattern_count = c.pattern_count;
     program.song.song_length = c.song_length;

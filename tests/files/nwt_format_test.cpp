@@ -1,3 +1,4 @@
+#include "shell/song_io.h"
 #include "files/file_texts.h"
 #include "files/nwt_format.h"
 #include "files_fixture.h"
@@ -13,9 +14,9 @@ struct NwtFormat : FilesFixture {
     program.song.song_length = song_length;
     program.song.restart_position = restart;
     program.song.timer_divisor = 0x2345;
-    write_name_field(program.song_header(), song_name_offset, "FULL SONG");
-    fill_pattern(program.song_header(), order_list_offset, 4352, 11);
-    fill_pattern(program.pattern_store(), 0, static_cast<size_t>(program.song.tracks) * pattern_count * 256, 12);
+    set_name(program.song, 0, "FULL SONG");
+    fill_pattern(program.song.song_header, order_list_offset, 4352, 11);
+    fill_pattern(program.song.pattern_store, 0, static_cast<size_t>(program.song.tracks) * pattern_count * 256, 12);
   }
   // A second program on its own machine: what a later run of the tracker would load.
   struct Fresh {
@@ -26,7 +27,7 @@ struct NwtFormat : FilesFixture {
 
 TEST_F(NwtFormat, AnEmptyFourTrackSongSavesAsTheDocumentedBytes) {
   open_song(4);
-  write_name_field(program.song_header(), song_name_offset, "EMPTY");
+  set_name(program.song, 0, "EMPTY");
   ASSERT_TRUE(save_song(program, path("EMPTY.NWT")));
   const Bytes file = read_bytes(path("EMPTY.NWT"));
   ASSERT_EQ(file.size(), 5440u);
@@ -43,18 +44,18 @@ TEST_F(NwtFormat, AnEmptyFourTrackSongSavesAsTheDocumentedBytes) {
 
   Fresh later;
   ASSERT_TRUE(load_song(later.program, path("EMPTY.NWT")));
-  const SongState& s = later.program.song;
+  const Song& s = later.program.song;
   EXPECT_EQ(s.tracks, 4);
   EXPECT_EQ(s.max_patterns, 64);
   EXPECT_EQ(s.pattern_count, 1);
   EXPECT_EQ(s.song_length, 1);
   EXPECT_EQ(s.restart_position, 0);
-  EXPECT_EQ(s.voices, 4);
+  EXPECT_EQ(later.program.session.voices, 4);
   EXPECT_EQ(s.active_device, 2);
-  EXPECT_EQ(s.device_choice, 1);
+  EXPECT_EQ(later.program.session.device_choice, 1);
   EXPECT_EQ(s.timer_divisor, 0x428F);
-  EXPECT_EQ(read_name_field(later.program.song_header(), song_name_offset), "EMPTY");
-  EXPECT_EQ(later.program.song.status_message, "");
+  EXPECT_EQ(read_name_field(later.program.song.song_header, song_name_offset), "EMPTY");
+  EXPECT_EQ(later.program.status_message, "");
 }
 
 TEST_F(NwtFormat, FullSongsComeBackByteForByteIncludingWholeStores) {
@@ -68,9 +69,10 @@ TEST_F(NwtFormat, FullSongsComeBackByteForByteIncludingWholeStores) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.voices << " voices, " << c.pattern_count << " patterns");
-    program.pattern_store().fill(0);
-    program.song_header().fill(0);
-    program.song = SongState{};
+    program.song.pattern_store.fill(0);
+    program.song.song_header.fill(0);
+    replace_song(program.song, Song{});
+    program.session = Session{};
     make_song(c.voices, c.device_choice, c.pattern_count, c.song_length, c.restart);
     const size_t pattern_bytes = static_cast<size_t>(program.song.tracks) * c.pattern_count * 256;
     ASSERT_TRUE(save_song(program, path("FULL.NWT")));
@@ -82,18 +84,18 @@ TEST_F(NwtFormat, FullSongsComeBackByteForByteIncludingWholeStores) {
 
     Fresh later;
     ASSERT_TRUE(load_song(later.program, path("FULL.NWT")));
-    const SongState& s = later.program.song;
+    const Song& s = later.program.song;
     EXPECT_EQ(s.tracks, program.song.tracks);
     EXPECT_EQ(s.pattern_count, c.pattern_count);
     EXPECT_EQ(s.song_length, c.song_length);
     EXPECT_EQ(s.restart_position, c.restart);
     EXPECT_EQ(s.active_device, c.device_choice + 1);
     EXPECT_EQ(s.timer_divisor, 0x2345);
-    EXPECT_TRUE(std::equal(program.pattern_store().bytes.begin(), program.pattern_store().bytes.begin() + pattern_bytes,
-                           later.program.pattern_store().bytes.begin()));
+    EXPECT_TRUE(std::equal(program.song.pattern_store.bytes.begin(), program.song.pattern_store.bytes.begin() + pattern_bytes,
+                           later.program.song.pattern_store.bytes.begin()));
     // The header region up to the stored part of record 64 (its name is not in the file).
-    EXPECT_TRUE(std::equal(program.song_header().bytes.begin(), program.song_header().bytes.begin() + 4372,
-                           later.program.song_header().bytes.begin()));
+    EXPECT_TRUE(std::equal(program.song.song_header.bytes.begin(), program.song.song_header.bytes.begin() + 4372,
+                           later.program.song.song_header.bytes.begin()));
   }
 }
 
@@ -118,7 +120,7 @@ TEST_F(NwtFormat, AHexFieldEndsAtItsFirstNonDigit) {
   Fresh later;
   ASSERT_TRUE(load_song(later.program, path("ONE.NWT")));
   EXPECT_EQ(later.program.song.tracks, 1);
-  EXPECT_EQ(later.program.song.voices, 1);
+  EXPECT_EQ(later.program.session.voices, 1);
 }
 
 // Files the program cannot take leave whatever song it held exactly as it was.
@@ -140,9 +142,9 @@ TEST_F(NwtFormat, BadFilesAreRejectedBeforeAnythingChanges) {
       {"no device", 52, std::string(1, '\0'), not_a_good_format},
       {"device 4", 52, "\x04", not_a_good_format},
   };
-  fill_pattern(program.pattern_store(), 0, 65536, 5);
-  fill_pattern(program.song_header(), 0, 65536, 6);
-  program.song.position = 1;
+  fill_pattern(program.song.pattern_store, 0, 65536, 5);
+  fill_pattern(program.song.song_header, 0, 65536, 6);
+  program.session.position = 1;
   const SongSnapshot before(program);
   for (const Case& c : cases) {
     Bytes file = good;
@@ -159,7 +161,7 @@ TEST_F(NwtFormat, AFileEndingBeforeItsPatternsIsReportedAndChangesNothing) {
   program.song.pattern_count = 3;
   ASSERT_TRUE(save_song(program, path("CUT.NWT")));
   const Bytes whole = read_bytes(path("CUT.NWT"));
-  fill_pattern(program.pattern_store(), 0, 65536, 7);
+  fill_pattern(program.song.pattern_store, 0, 65536, 7);
   const SongSnapshot before(program);
   for (size_t keep : {size_t{30}, size_t{52}, size_t{4000}, whole.size() - 12}) {
     write_bytes(path("CUT.NWT"), Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(keep)));

@@ -1,7 +1,8 @@
+#include "shell/song_io.h"
 #include "files/file_texts.h"
 #include "files/trk_format.h"
 #include "files_fixture.h"
-#include "shell/error_report.h"
+#include "files/error_report.h"
 
 namespace nw::testing {
 namespace {
@@ -26,56 +27,56 @@ Bytes track_file(const Bytes& cells) {
 TEST_F(TrkFormat, ALoadedTrackLandsOnTheMarkedTrackOnly) {
   open_song(4);
   program.song.pattern_count = 4;
-  program.song.marked_track = 2 * 256 + 3;
+  program.session.marked_track = 2 * 256 + 3;
   const Bytes cells = marked_cells(40);
   write_bytes(path("LEAD.TRK"), track_file(cells));
-  fill_pattern(program.pattern_store(), 0, 65536, 3);
-  const Bytes before(program.pattern_store().bytes.begin(), program.pattern_store().bytes.end());
+  fill_pattern(program.song.pattern_store, 0, 65536, 3);
+  const Bytes before(program.song.pattern_store.bytes.begin(), program.song.pattern_store.bytes.end());
 
   ASSERT_TRUE(load_track(program, path("LEAD.TRK")));
   EXPECT_EQ(status(), "");
   Bytes expected = before;
   for (int r = 0; r < 64; ++r)
     for (int b = 0; b < 4; ++b) expected[2048 + 12 + 16 * r + b] = cells[4 * r + b];
-  EXPECT_TRUE(std::equal(expected.begin(), expected.end(), program.pattern_store().bytes.begin()));
-  EXPECT_EQ(program.song.marked_track, 2 * 256 + 3);
+  EXPECT_TRUE(std::equal(expected.begin(), expected.end(), program.song.pattern_store.bytes.begin()));
+  EXPECT_EQ(program.session.marked_track, 2 * 256 + 3);
 }
 
 TEST_F(TrkFormat, ASavedTrackIs317BytesAndMovesUnchangedIntoANineTrackSong) {
   open_song(4);
   program.song.pattern_count = 3;
-  program.song.marked_track = 1 * 256 + 2;
-  fill_pattern(program.pattern_store(), 0, 65536, 8);
+  program.session.marked_track = 1 * 256 + 2;
+  fill_pattern(program.song.pattern_store, 0, 65536, 8);
   Bytes cells;
   for (int r = 0; r < 64; ++r)
-    for (int b = 0; b < 4; ++b) cells.push_back(program.pattern_store().at(cell_offset(4, 1, r, 2) + b));
+    for (int b = 0; b < 4; ++b) cells.push_back(program.song.pattern_store.at(cell_offset(4, 1, r, 2) + b));
   ASSERT_TRUE(save_track(program, path("BASS.TRK")));
   EXPECT_EQ(read_bytes(path("BASS.TRK")), track_file(cells));
 
   HeadlessMachine other_machine;
   Program nine(other_machine.machine());
-  nine.song.voices = 9;
-  nine.song.device_choice = 1;
-  start_song(nine.song, 2);
-  nine.song.marked_track = 1 * 256 + 7;
+  nine.session.voices = 9;
+  nine.session.device_choice = 1;
+  start_song(nine.song, nine.session, 2);
+  nine.session.marked_track = 1 * 256 + 7;
   ASSERT_TRUE(load_track(nine, path("BASS.TRK")));
   for (int r = 0; r < 64; ++r)
     for (int b = 0; b < 4; ++b)
-      EXPECT_EQ(nine.pattern_store().at(cell_offset(9, 1, r, 7) + b), cells[4 * r + b]) << "row " << r;
+      EXPECT_EQ(nine.song.pattern_store.at(cell_offset(9, 1, r, 7) + b), cells[4 * r + b]) << "row " << r;
 }
 
 TEST_F(TrkFormat, MarkedTrackZeroIsTrackZeroOfPatternZero) {
   open_song(2);
   write_bytes(path("ZERO.TRK"), track_file(marked_cells(9)));
   ASSERT_TRUE(load_track(program, path("ZERO.TRK")));
-  for (int r = 0; r < 64; ++r) EXPECT_EQ(program.pattern_store().at(cell_offset(2, 0, r, 0)), marked_cells(9)[4 * r]);
-  EXPECT_EQ(program.pattern_store().at(cell_offset(2, 0, 0, 1)), 0);
+  for (int r = 0; r < 64; ++r) EXPECT_EQ(program.song.pattern_store.at(cell_offset(2, 0, r, 0)), marked_cells(9)[4 * r]);
+  EXPECT_EQ(program.song.pattern_store.at(cell_offset(2, 0, 0, 1)), 0);
 }
 
 TEST_F(TrkFormat, BadTrackFilesChangeNothing) {
   open_song(4);
-  program.song.marked_track = 1;
-  fill_pattern(program.pattern_store(), 0, 65536, 4);
+  program.session.marked_track = 1;
+  fill_pattern(program.song.pattern_store, 0, 65536, 4);
   const SongSnapshot before(program);
   Bytes wrong_magic = track_file(marked_cells(1));
   wrong_magic[5] = 'X';  // "NWSG X": only the magic and two spaces are checked

@@ -8,16 +8,18 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "platform/dos_files.h"
 #include "platform/headless/headless_machine.h"
 #include "platform/keyboard.h"
-#include "shell/error_report.h"
-#include "shell/program.h"
+#include "files/error_report.h"
+#include "program/program.h"
 #include "song/song_layout.h"
-#include "song/song_state.h"
+#include "files/song_parse.h"
+#include "song/session.h"
 
 namespace nw::fuzz {
 
@@ -143,19 +145,19 @@ struct FuzzRig {
   // A song that is open with non-zero bytes everywhere, so a loader that writes a byte it should
   // not have shows up in the comparison.
   void reset_song(int tracks, int device) {
-    SongState& s = program.song;
+    Song& s = program.song;
     s = SongState{};
-    s.voices = device == 3 ? (tracks + 1) / 2 : tracks;
-    s.device_choice = device - 1;
+    program.session.voices = device == 3 ? (tracks + 1) / 2 : tracks;
+    program.session.device_choice = device - 1;
     start_song(s, device);
     set_tracks(s, tracks);
     s.pattern_count = std::min(3, s.max_patterns);
     s.song_length = 5;
     s.restart_position = 2;
-    s.position = 1;
-    s.marked_track = 0;
+    program.session.position = 1;
+    program.session.marked_track = 0;
     uint32_t x = 0x9E3779B9u;
-    for (Buffer* b : {&program.pattern_store(), &program.song_header()})
+    for (Buffer* b : {&program.song.pattern_store, &program.song.song_header})
       for (uint8_t& byte : b->bytes) {
         x = x * 1664525u + 1013904223u;
         byte = static_cast<uint8_t>(x >> 24);
@@ -169,30 +171,42 @@ struct SongImage {
   std::unique_ptr<Buffer> pattern_store, song_header;
   SongState state;
   explicit SongImage(Program& p)
-      : pattern_store(std::make_unique<Buffer>(p.pattern_store())),
-        song_header(std::make_unique<Buffer>(p.song_header())),
+      : pattern_store(std::make_unique<Buffer>(p.song.pattern_store)),
+        song_header(std::make_unique<Buffer>(p.song.song_header)),
         state(p.song) {}
   bool same_as(const Program& p) const {
-    const SongState& s = p.song;
+    const Song& s = p.song;
     return pattern_store->bytes == p.buffers->pattern_store.bytes && song_header->bytes == p.buffers->song_header.bytes &&
-           s.active_device == state.active_device && s.device_choice == state.device_choice &&
-           s.voices == state.voices && s.tracks == state.tracks && s.max_patterns == state.max_patterns &&
+           s.active_device == state.active_device && p.session.device_choice == state.device_choice &&
+           p.session.voices == state.voices && s.tracks == state.tracks && s.max_patterns == state.max_patterns &&
            s.pattern_count == state.pattern_count && s.song_length == state.song_length &&
-           s.position == state.position && s.restart_position == state.restart_position &&
-           s.timer_divisor == state.timer_divisor && s.marked_track == state.marked_track &&
-           s.current_pattern == state.current_pattern;
+           p.session.position == state.position && s.restart_position == state.restart_position &&
+           s.timer_divisor == state.timer_divisor && p.session.marked_track == state.marked_track &&
+           p.session.current_pattern == state.current_pattern;
   }
 };
 
 // What every loaded song must be: values the panel, the editors and the players can hold.
-inline void check_song_is_sound(const SongState& s) {
+inline void check_song_is_sound(const Song& s) {
   NW_FUZZ_CHECK(s.active_device >= 1 && s.active_device <= 3);
   NW_FUZZ_CHECK(s.tracks >= 1 && s.tracks <= 18);
   NW_FUZZ_CHECK(s.max_patterns == max_patterns_for(s.tracks));
   NW_FUZZ_CHECK(s.pattern_count >= 1 && s.pattern_count <= s.max_patterns);
   NW_FUZZ_CHECK(s.song_length >= 1 && s.song_length <= 256);
   NW_FUZZ_CHECK(s.restart_position >= 0 && s.restart_position < s.song_length);
-  NW_FUZZ_CHECK(s.position >= 0 && s.position < s.song_length);
+}
+
+// A parsed song written again and read back is the same song: the parser and the writer agree on
+// every byte the file carries.
+template <typename Write, typename Parse>
+void check_round_trip(const Song& song, Write write, Parse parse) {
+  const auto bytes = write(song);
+  const SongParse again = parse(std::span<const uint8_t>(bytes.data(), bytes.size()));
+  NW_FUZZ_CHECK(again.song.has_value());
+  const Song& s = *again.song;
+  NW_FUZZ_CHECK(s.active_device == song.active_device && s.tracks == song.tracks &&
+                s.pattern_count == song.pattern_count && s.song_length == song.song_length &&
+                s.restart_position == song.restart_position && s.timer_divisor == song.timer_divisor);
 }
 
 }  // namespace nw::fuzz

@@ -34,15 +34,15 @@ constexpr SeedSong seed_songs[] = {
 // A song in the program's stores: named instruments with FM voices, and cells with notes across
 // the range, instruments, and each of the sixteen commands with a spread of parameters.
 void make_song(Program& program, const SeedSong& seed) {
-  SongState& s = program.song;
-  program.pattern_store().fill(0);
-  program.song_header().fill(0);
+  Song& s = program.song;
+  program.song.pattern_store.fill(0);
+  program.song.song_header.fill(0);
   s.timer_divisor = seed.divisor;
   s.pattern_count = seed.patterns;
   s.song_length = seed.length;
   s.restart_position = seed.length - 1;
-  s.position = 0;
-  Buffer& header = program.song_header();
+  program.session.position = 0;
+  Buffer& header = program.song.song_header;
   const std::string title = std::string("FUZZ ") + seed.name;
   std::copy(title.begin(), title.end(), header.bytes.begin() + song_name_offset);
   for (int i = 0; i < seed.length; ++i) header.at(static_cast<uint16_t>(order_list_offset + i)) = i % seed.patterns;
@@ -58,12 +58,12 @@ void make_song(Program& program, const SeedSong& seed) {
       for (int t = 0; t < seed.tracks; ++t) {
         const uint16_t at = cell_offset(seed.tracks, p, r, t);
         const int n = r + t * 3 + p * 5;
-        if (n % 2 == 0) program.pattern_store().at(at) = static_cast<uint8_t>(16 * (n % 8) + 1 + n % 12);
-        program.pattern_store().at(at + 1) = static_cast<uint8_t>(n % 4 == 0 ? 1 + n % 8 : 0);
+        if (n % 2 == 0) program.song.pattern_store.at(at) = static_cast<uint8_t>(16 * (n % 8) + 1 + n % 12);
+        program.song.pattern_store.at(at + 1) = static_cast<uint8_t>(n % 4 == 0 ? 1 + n % 8 : 0);
         // Commands C and F jump: keep them rare so the rows between are played too.
         const int command = n % 16;
-        program.pattern_store().at(at + 2) = static_cast<uint8_t>((command == 0xC || command == 0xF) && r < 60 ? 0 : command);
-        program.pattern_store().at(at + 3) = static_cast<uint8_t>(command == 0xB ? 1 + n % 6 : n * 7);
+        program.song.pattern_store.at(at + 2) = static_cast<uint8_t>((command == 0xC || command == 0xF) && r < 60 ? 0 : command);
+        program.song.pattern_store.at(at + 3) = static_cast<uint8_t>(command == 0xB ? 1 + n % 6 : n * 7);
       }
 }
 
@@ -76,7 +76,7 @@ void write(const fs::path& file, const std::vector<uint8_t>& bytes) {
 std::vector<uint8_t> saved(FuzzRig& rig, bool (*saver)(Program&, const std::string&)) {
   rig.files.files.clear();
   if (!saver(rig.program, "OUT")) {
-    std::cerr << "nw_fuzz_seeds: a save failed: " << rig.program.song.status_message << "\n";
+    std::cerr << "nw_fuzz_seeds: a save failed: " << rig.program.status_message << "\n";
     std::exit(1);
   }
   return rig.files.files["OUT"];
@@ -107,10 +107,10 @@ int main(int argc, char** argv) {
             std::vector<uint8_t>(mod.begin(), mod.begin() + static_cast<std::ptrdiff_t>(mod.size() - 1000)));
     }
 
-    rig.program.song.marked_track = static_cast<uint16_t>((seed.patterns - 1) << 8 | (seed.tracks - 1));
+    rig.program.session.marked_track = static_cast<uint16_t>((seed.patterns - 1) << 8 | (seed.tracks - 1));
     std::vector<uint8_t> trk = {static_cast<uint8_t>((seed.tracks - 1) | (seed.device - 1) << 6),
-                                static_cast<uint8_t>(rig.program.song.marked_track >> 8),
-                                static_cast<uint8_t>(rig.program.song.marked_track)};
+                                static_cast<uint8_t>(rig.program.session.marked_track >> 8),
+                                static_cast<uint8_t>(rig.program.session.marked_track)};
     const std::vector<uint8_t> track = saved(rig, save_track);
     trk.insert(trk.end(), track.begin(), track.end());
     write(corpus / "trk_loader" / (std::string(seed.name) + ".trk"), trk);
@@ -123,9 +123,9 @@ int main(int argc, char** argv) {
                                     static_cast<uint8_t>(seed.length - 1), static_cast<uint8_t>(divisor),
                                     static_cast<uint8_t>(divisor >> 8), static_cast<uint8_t>(flags | engine),
                                     0, 0, 0, 0, 1, 2, 3, 4};
-      const auto& header = rig.program.song_header().bytes;
+      const auto& header = rig.program.song.song_header.bytes;
       image.insert(image.end(), header.begin(), header.begin() + 4372);
-      const auto& store = rig.program.pattern_store().bytes;
+      const auto& store = rig.program.song.pattern_store.bytes;
       image.insert(image.end(), store.begin(), store.begin() + seed.tracks * seed.patterns * 256);
       write(corpus / "sequencer" / (std::string(seed.name) + (engine ? "-engine" : "") + ".img"), image);
     }

@@ -1,5 +1,5 @@
-// The module loader fed any bytes: it reads only inside its buffers, keeps every file closed, and
-// either loads a song the program can hold or leaves the song exactly as it was.
+// The module parser fed any bytes: it reads only inside the bytes it is given, and either gives a
+// four-track song the program can hold, which the module writer takes, or a reason.
 #include "files/mod_format.h"
 #include "fuzz_support.h"
 
@@ -7,20 +7,18 @@ using namespace nw;
 using namespace nw::fuzz;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  FuzzRig& rig = FuzzRig::get();
-  rig.reset_song(6, 2);
-  rig.files.files["SONG.MOD"].assign(data, data + size);
-  const SongImage before(rig.program);
-
-  const bool loaded = load_module(rig.program, "SONG.MOD");
-
-  NW_FUZZ_CHECK(rig.files.open_handles() == 0);
-  if (loaded) {
-    check_song_is_sound(rig.program.song);
-    NW_FUZZ_CHECK(rig.program.song.tracks == 4);
+  const std::span<const uint8_t> file(data, size);
+  const SongParse parse = parse_module(file);
+  NW_FUZZ_CHECK(module_sample_names(file).size() == module_instruments);
+  if (parse.song) {
+    check_song_is_sound(*parse.song);
+    NW_FUZZ_CHECK(parse.song->tracks == 4);
+    NW_FUZZ_CHECK(is_amiga_module(file));
+    const FileImage written = write_module(*parse.song);
+    NW_FUZZ_CHECK(written.ok() || parse.song->song_length > 128);
+    if (written.ok()) NW_FUZZ_CHECK(parse_module(written.bytes).song.has_value());
   } else {
-    NW_FUZZ_CHECK(!rig.program.song.status_message.empty());
-    NW_FUZZ_CHECK(before.same_as(rig.program));
+    NW_FUZZ_CHECK(!parse.status.empty());
   }
   return 0;
 }

@@ -1,8 +1,8 @@
-// The track loader fed any bytes into any song: it writes the marked track's 64 cells and nothing
-// else, or, refusing the file, changes nothing at all.
+// The track parser fed any bytes, and the cells it gives put into any song: the marked track's 64
+// cells change and nothing else, wherever F7 left the mark.
 //
-// Input: byte 0 picks the song's tracks and device, bytes 1 and 2 the marked pattern and track
-// (any value, as F7 may leave them), the rest is the file.
+// Input: byte 0 picks the song's tracks, bytes 1 and 2 the marked pattern and track (any value, as
+// F7 may leave them), the rest is the file.
 #include "files/trk_format.h"
 #include "fuzz_support.h"
 #include "screen/primitives.h"
@@ -12,29 +12,24 @@ using namespace nw::fuzz;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 3) return 0;
-  FuzzRig& rig = FuzzRig::get();
-  const int tracks = 1 + data[0] % 18;
-  rig.reset_song(tracks, 1 + (data[0] >> 6) % 3);
-  if ((data[0] & 0x20) != 0) rig.program.song.active_device = 0;  // no song open
-  rig.program.song.marked_track = static_cast<uint16_t>(data[1] << 8 | data[2]);
-  rig.files.files["PART.TRK"].assign(data + 3, data + size);
-  const SongImage before(rig.program);
-
-  const bool loaded = load_track(rig.program, "PART.TRK");
-
-  NW_FUZZ_CHECK(rig.files.open_handles() == 0);
-  if (!loaded) {
-    NW_FUZZ_CHECK(!rig.program.song.status_message.empty());
-    NW_FUZZ_CHECK(before.same_as(rig.program));
+  const TrackParse parse = parse_trk(std::span<const uint8_t>(data + 3, size - 3));
+  if (!parse.cells) {
+    NW_FUZZ_CHECK(!parse.status.empty());
     return 0;
   }
+  NW_FUZZ_CHECK(parse_trk(write_trk(*parse.cells)).cells == parse.cells);
+
+  static Song* song = new Song;  // never destroyed: libFuzzer exits without unwinding
+  song->tracks = 1 + data[0] % 18;
+  for (size_t i = 0; i < song->pattern_store.bytes.size(); ++i) song->pattern_store.bytes[i] = static_cast<uint8_t>(i * 7);
+  const Buffer before = song->pattern_store;
+  const uint16_t marked_track = static_cast<uint16_t>(data[1] << 8 | data[2]);
+  write_range(*song, SongStore::pattern_store, marked_track_range(*song, marked_track), *parse.cells);
+
   // Every byte outside the marked track's cells is as it was; the cells hold the file's.
-  Buffer expected = *before.pattern_store;
-  const int song_tracks = rig.program.song.tracks;
-  restore_rect(data + 3 + trk_header_size, 0, expected.bytes.data(),
-               marked_track_offset(song_tracks, rig.program.song.marked_track), cell_size, rows_per_pattern,
-               song_tracks * cell_size);
-  NW_FUZZ_CHECK(expected.bytes == rig.program.pattern_store().bytes);
-  NW_FUZZ_CHECK(before.song_header->bytes == rig.program.song_header().bytes);
+  Buffer expected = before;
+  restore_rect(parse.cells->data(), 0, expected.bytes.data(), marked_track_offset(song->tracks, marked_track),
+               cell_size, rows_per_pattern, song->tracks * cell_size);
+  NW_FUZZ_CHECK(expected.bytes == song->pattern_store.bytes);
   return 0;
 }

@@ -4,7 +4,7 @@
 #include <set>
 
 #include "play_screen_rig.h"
-#include "playback/play_screens.h"
+#include "shell/play_screens.h"
 
 namespace nw::test {
 namespace {

@@ -12,9 +12,9 @@
 #include "playback/channel_bars.h"
 #include "screen/palette.h"
 #include "sequencer_test_support.h"
-#include "shell/program.h"
+#include "program/program.h"
 #include "song/song_layout.h"
-#include "song/song_state.h"
+#include "song/session.h"
 
 namespace nw::test {
 
@@ -108,29 +108,29 @@ struct PlayScreenRig {
   }
 
   void open(const SongSetup& s) {
-    SongState& song = p.song;
+    Song& song = p.song;
     song.active_device = s.active_device;
-    song.device_choice = s.device_choice;
-    set_tracks(song, s.tracks);
+    p.session.device_choice = s.device_choice;
+    set_song_value(song, SongValue::tracks, s.tracks);
     song.song_length = static_cast<int>(s.orders.size());
     song.restart_position = s.restart;
-    song.position = s.position;
+    p.session.position = s.position;
     song.timer_divisor = s.divisor;
     int highest = 0;
     for (size_t i = 0; i < s.orders.size(); ++i) {
-      set_order_entry(p.song_header(), static_cast<int>(i), s.orders[i]);
+      set_order_entry(p.song, static_cast<int>(i), s.orders[i]);
       highest = std::max<int>(highest, s.orders[i]);
     }
     song.pattern_count = highest + 1;
-    follow_order(song, p.song_header());
+    follow_order(p.session, p.song);
     for (int i = 0; i < fm_voice_size; ++i)
-      p.song_header().at(static_cast<uint16_t>(instrument_record_offset(1) + i)) = test_voice[i];
+      p.song.song_header.at(static_cast<uint16_t>(instrument_record_offset(1) + i)) = test_voice[i];
     for (const CellAt& c : s.cells) {
       const uint16_t at = cell_offset(s.tracks, c.pattern, c.row, c.track);
-      p.pattern_store().at(at) = c.note;
-      p.pattern_store().at(static_cast<uint16_t>(at + 1)) = c.instrument;
-      p.pattern_store().at(static_cast<uint16_t>(at + 2)) = c.effect;
-      p.pattern_store().at(static_cast<uint16_t>(at + 3)) = c.parameter;
+      p.song.pattern_store.at(at) = c.note;
+      p.song.pattern_store.at(static_cast<uint16_t>(at + 1)) = c.instrument;
+      p.song.pattern_store.at(static_cast<uint16_t>(at + 2)) = c.effect;
+      p.song.pattern_store.at(static_cast<uint16_t>(at + 3)) = c.parameter;
     }
   }
 

@@ -5,7 +5,7 @@
 #include "platform/audio/audio_measure.h"
 #include "play_screen_rig.h"
 #include "play_screens_audio.h"
-#include "playback/play_screens.h"
+#include "shell/play_screens.h"
 
 namespace nw::test {
 namespace {
@@ -16,7 +16,7 @@ TEST(PlayScreenAudio, NotesStartAtTheirRowTimesAndSoundAtTheirPitch) {
   for (const TypedCell& c : typed_song) s.cells.push_back(CellAt{0, c.row, 0, c.note, c.instrument, c.effect, c.parameter});
   rig.open(s);
   for (size_t i = 0; i < fm_editor_default_voice.size(); ++i)
-    rig.p.song_header().at(static_cast<uint16_t>(instrument_record_offset(1) + i)) = fm_editor_default_voice[i];
+    rig.p.song.song_header.at(static_cast<uint16_t>(instrument_record_offset(1) + i)) = fm_editor_default_voice[i];
   rig.m.capture_audio(true);
   rig.m.advance_frames(35);       // half a second of quiet before P, as in the real program
   rig.m.press("\x1b", 35 + 140);  // counted from the start of the script

@@ -9,7 +9,7 @@
 #include "sequencer_test_support.h"
 #include "shell/main_screen.h"
 #include "shell/panel.h"
-#include "shell/program.h"
+#include "program/program.h"
 #include "shell/startup.h"
 #include "support/screen_reader.h"
 
@@ -40,12 +40,12 @@ class PlayCommands : public ::testing::Test {
     p.song.timer_divisor = 0x100F;
     p.sequencer.player.ticks_per_row = 1;  // as a song played before left it
     const uint8_t orders[] = {2, 0, 1};
-    for (int i = 0; i < 3; ++i) set_order_entry(p.song_header(), i, orders[i]);
-    follow_order(p.song, p.song_header());
-    for (int i = 0; i < 13; ++i) p.song_header().at(static_cast<uint16_t>(instrument_record_offset(1) + i)) = test_voice[i];
+    for (int i = 0; i < 3; ++i) set_order_entry(p.song, i, orders[i]);
+    follow_order(p.session, p.song);
+    for (int i = 0; i < 13; ++i) p.song.song_header.at(static_cast<uint16_t>(instrument_record_offset(1) + i)) = test_voice[i];
     for (int pattern = 0; pattern < 3; ++pattern) {
-      p.pattern_store().at(cell_offset(1, pattern, 0, 0)) = static_cast<uint8_t>(c4 + pattern);
-      p.pattern_store().at(static_cast<uint16_t>(cell_offset(1, pattern, 0, 0) + 1)) = 1;
+      p.song.pattern_store.at(cell_offset(1, pattern, 0, 0)) = static_cast<uint8_t>(c4 + pattern);
+      p.song.pattern_store.at(static_cast<uint16_t>(cell_offset(1, pattern, 0, 0) + 1)) = 1;
     }
     refresh_panel(p);
     m.engine().set_recording(true);
@@ -102,15 +102,15 @@ TEST_F(PlayCommands, PlayRunsUntilEscapeAndThePanelFollowsThePosition) {
       EXPECT_EQ(e.tick % 64, 0u) << "a note away from row 0 at tick " << e.tick;
     }
   }
-  EXPECT_EQ(p.song.position, 2);
-  EXPECT_EQ(p.song.current_pattern, 1);
+  EXPECT_EQ(p.session.position, 2);
+  EXPECT_EQ(p.session.current_pattern, 1);
   EXPECT_EQ(panel_value(panel::position_y), "002");
   EXPECT_EQ(panel_value(panel::pattern_y), "001");
 }
 
 TEST_F(PlayCommands, PatternStopsByItselfAndLeavesThePanelAlone) {
-  p.song.position = 1;
-  follow_order(p.song, p.song_header());
+  p.session.position = 1;
+  follow_order(p.session, p.song);
   refresh_panel(p);
   const std::string position_before = panel_value(panel::position_y), pattern_before = panel_value(panel::pattern_y);
   m.click(main_screen::menu_x(1) + 5, main_screen::menu_y(0) + 4);  // PATTERN
@@ -122,7 +122,7 @@ TEST_F(PlayCommands, PatternStopsByItselfAndLeavesThePanelAlone) {
     if (e.op == PortOp::restore_timer_routine) stop = &e;
   ASSERT_NE(stop, nullptr);
   for (const PortEvent& e : log) EXPECT_FALSE(e.in_tick && e.sample > stop->sample);
-  EXPECT_EQ(p.song.position, 1);
+  EXPECT_EQ(p.session.position, 1);
   EXPECT_EQ(panel_value(panel::position_y), position_before);
   EXPECT_EQ(panel_value(panel::pattern_y), pattern_before);
 }

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "play_screen_rig.h"
-#include "playback/play_screens.h"
+#include "shell/play_screens.h"
 #include "playback/sequencer_render.h"
 
 namespace nw::test {
@@ -52,7 +52,7 @@ TEST(SongPlayScreen, StrikesTheNotesAtTheirTicksUntilEscape) {
         e.value == 0)
       ++keyed_off;
   EXPECT_EQ(keyed_off, 9);
-  EXPECT_EQ(rig.p.song.position, 0);
+  EXPECT_EQ(rig.p.session.position, 0);
 }
 
 struct PositionCase {
@@ -80,7 +80,7 @@ TEST_P(SongPlayPosition, LeavesPositionWherePlayingStopped) {
   int expected = 0;
   for (int i = 0; i < patterns_done; ++i)
     expected = expected + 1 > static_cast<int>(c.orders.size()) - 1 ? c.restart : expected + 1;
-  EXPECT_EQ(rig.p.song.position, expected);
+  EXPECT_EQ(rig.p.session.position, expected);
   EXPECT_EQ(player_position(rig.m.engine(), rig.p.sequencer), expected);
 }
 
@@ -119,7 +119,7 @@ TEST_P(PatternPlayEnd, StopsAsSoonAsThePlayerLeavesThePosition) {
   const PortEvent* stop = last_event(log, PortOp::restore_timer_routine);
   ASSERT_NE(stop, nullptr);
   EXPECT_TRUE(in_tick_after(log, stop->sample).empty());
-  EXPECT_EQ(rig.p.song.position, c.position);
+  EXPECT_EQ(rig.p.session.position, c.position);
   if (c.leaving_row < 0) {
     EXPECT_TRUE(rig.m.script_done()) << "Escape was not read";
     EXPECT_GE(frame_of(*stop), escape_frame);
@@ -213,7 +213,7 @@ TEST(PlayScreens, ASongWithoutTracksPlaysNothingAndStillReturns) {
       play_song_screen(rig.p);
     EXPECT_TRUE(notes_struck(rig.log()).empty());
     EXPECT_NE(last_event(rig.log(), PortOp::restore_timer_routine), nullptr);
-    EXPECT_EQ(rig.p.song.position, 0);
+    EXPECT_EQ(rig.p.session.position, 0);
   }
 }
 

@@ -14,8 +14,8 @@
 #include "platform/host/png_file.h"
 #include "play_screens_audio.h"
 #include "playback/player_state.h"
-#include "shell/screen_layout.h"
-#include "song/song_state.h"
+#include "screen/screen_layout.h"
+#include "song/session.h"
 
 namespace {
 

@@ -100,15 +100,16 @@ TEST(SequencerRender, SpeakerSongSounds) {
 }
 
 TEST(SequencerRender, RequestFollowsTheSong) {
-  SongState s;
+  Song s;
+  Session session;
   s.active_device = 1;
-  s.device_choice = 0;
+  session.device_choice = 0;
   s.tracks = 1;
   s.song_length = 3;
-  s.position = 1;
+  session.position = 1;
   s.restart_position = 2;
   s.timer_divisor = 0x2000;
-  PlayRequest r = play_request_for(s);
+  PlayRequest r = play_request_for(s, session);
   EXPECT_EQ(r.player, PlayerKind::speaker);
   EXPECT_EQ(r.start_position, 1);
   EXPECT_EQ(r.last_position, 2);
@@ -119,14 +120,14 @@ TEST(SequencerRender, RequestFollowsTheSong) {
   // Started with DEVICE SBP, whichever button: two tracks per voice, played apart.
   for (int device : {2, 3}) {
     s.active_device = device;
-    s.device_choice = 2;
+    session.device_choice = 2;
     s.tracks = 6;
-    r = play_request_for(s);
+    r = play_request_for(s, session);
     EXPECT_EQ(r.player, PlayerKind::fm);
     EXPECT_TRUE(r.stereo);
   }
-  s.device_choice = 1;
-  EXPECT_FALSE(play_request_for(s).stereo);
+  session.device_choice = 1;
+  EXPECT_FALSE(play_request_for(s, session).stereo);
 }
 
 TEST(SequencerRoutes, TwoChipsForStereoAndForMoreThanNineTracks) {

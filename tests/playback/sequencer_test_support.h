@@ -14,6 +14,7 @@
 #include "playback/sequencer.h"
 #include "playback/sequencer_render.h"
 #include "song/buffer.h"
+#include "song/song.h"
 #include "song/song_layout.h"
 
 namespace nw::test {
@@ -28,14 +29,14 @@ using VoiceBytes = std::array<uint8_t, 13>;
 inline constexpr VoiceBytes test_voice = {2, 0x21, 0x10, 0xF0, 0x77, 0x0E, 0x01, 0x31, 0x05, 0xF1, 0x67, 0x0C, 0x02};
 
 struct TestSong {
-  std::unique_ptr<Buffers> buffers = allocate_buffers();
+  std::unique_ptr<Song> song = std::make_unique<Song>();
   int tracks = 1;
   std::vector<uint8_t> orders = {0};  // the song length is their count
   int restart = 0;
   int start_position = 0;
 
-  Buffer& store() { return buffers->pattern_store; }
-  Buffer& header() { return buffers->song_header; }
+  Buffer& store() { return song->pattern_store; }
+  Buffer& header() { return song->song_header; }
   void put(const CellAt& c) {
     const uint16_t at = cell_offset(tracks, c.pattern, c.row, c.track);
     store().at(at) = c.note;
@@ -51,7 +52,7 @@ struct TestSong {
       header().at(static_cast<uint16_t>(instrument_record_offset(instrument) + i)) = bytes[i];
   }
   void write_orders() {
-    for (size_t p = 0; p < orders.size(); ++p) set_order_entry(header(), static_cast<int>(p), orders[p]);
+    for (size_t p = 0; p < orders.size(); ++p) header().at(static_cast<uint16_t>(order_list_offset + p)) = orders[p];
   }
   PlayRequest request(PlayerKind player, uint16_t divisor, bool stereo = false) {
     write_orders();

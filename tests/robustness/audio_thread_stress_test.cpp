@@ -15,7 +15,7 @@
 #include "platform/headless/headless_machine.h"
 #include "playback/sequencer_render.h"
 #include "playback/sound_ops.h"
-#include "shell/program.h"
+#include "program/program.h"
 #include "song/song_layout.h"
 
 namespace nw {
@@ -23,26 +23,26 @@ namespace {
 
 // An 18-track song for the SB Pro with notes on every row and a new voice now and then.
 void fill_song(Program& p) {
-  p.song.voices = 9;
-  p.song.device_choice = 2;
-  start_song(p.song, 3);
+  p.session.voices = 9;
+  p.session.device_choice = 2;
+  start_song(p.song, p.session, 3);
   p.song.pattern_count = 2;
   p.song.song_length = 2;
   p.song.timer_divisor = 0x100F;
-  p.song_header().at(order_list_offset + 1) = 1;
+  p.song.song_header.at(order_list_offset + 1) = 1;
   for (int k = 1; k <= 4; ++k) {
     const uint16_t record = instrument_record_offset(k);
-    p.song_header().at(record) = fm_voice_type;
-    for (int i = 1; i < fm_voice_size; ++i) p.song_header().at(static_cast<uint16_t>(record + i)) = (k * 13 + i) & 0x3F;
+    p.song.song_header.at(record) = fm_voice_type;
+    for (int i = 1; i < fm_voice_size; ++i) p.song.song_header.at(static_cast<uint16_t>(record + i)) = (k * 13 + i) & 0x3F;
   }
   for (int pattern = 0; pattern < 2; ++pattern)
     for (int row = 0; row < rows_per_pattern; ++row)
       for (int t = 0; t < 18; ++t) {
         const uint16_t at = cell_offset(18, pattern, row, t);
-        p.pattern_store().at(at) = static_cast<uint8_t>(0x31 + (row + t) % 12);
-        p.pattern_store().at(at + 1) = static_cast<uint8_t>(row % 8 == 0 ? 1 + t % 4 : 0);
-        p.pattern_store().at(at + 2) = static_cast<uint8_t>((row + t) % 6);  // arpeggio, slides, steps, volume
-        p.pattern_store().at(at + 3) = static_cast<uint8_t>(row * 3 + t);
+        p.song.pattern_store.at(at) = static_cast<uint8_t>(0x31 + (row + t) % 12);
+        p.song.pattern_store.at(at + 1) = static_cast<uint8_t>(row % 8 == 0 ? 1 + t % 4 : 0);
+        p.song.pattern_store.at(at + 2) = static_cast<uint8_t>((row + t) % 6);  // arpeggio, slides, steps, volume
+        p.song.pattern_store.at(at + 3) = static_cast<uint8_t>(row * 3 + t);
       }
 }
 
@@ -69,9 +69,9 @@ TEST(AudioThreadStress, PreviewsPlaysAndTriggersAgainstTheRenderThread) {
     if (round == rounds - 1) engine.set_recording(true);  // the last round and what follows it
     preview_on_fm(program, 0x30 + round % 40, round % 3 == 0 ? voice : nullptr);
     silence_fm_preview(program);
-    PlayRequest request = play_request_for(program.song);
+    PlayRequest request = play_request_for(program.song, program.session);
     request.start_position = round % 2;
-    start_player(engine, program.sequencer, program.pattern_store(), program.song_header(), request);
+    start_player(engine, program.sequencer, program.song.pattern_store, program.song.song_header, request);
     // Let the player run a few ticks while the screen side reads what it shares with it.
     const uint64_t until = chunks.load() + 2;
     while (chunks.load() < until) {

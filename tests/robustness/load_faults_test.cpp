@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "files/files_fixture.h"
+#include "shell/song_io.h"
 #include "files/mod_format.h"
 #include "files/nwt_format.h"
 #include "files/song_files.h"
@@ -62,12 +63,12 @@ struct LoadFaults : FilesFixture {
 
   // The song the loads start from: open, with bytes everywhere a load could write.
   void prepare_song() {
-    loading.song.voices = 3;
-    loading.song.device_choice = 1;
-    start_song(loading.song, 2);
-    fill_pattern(loading.pattern_store(), 0, 65536, 7);
-    fill_pattern(loading.song_header(), 0, 65536, 8);
-    loading.song.marked_track = 0x0102;
+    loading.session.voices = 3;
+    loading.session.device_choice = 1;
+    start_song(loading.song, loading.session, 2);
+    fill_pattern(loading.song.pattern_store, 0, 65536, 7);
+    fill_pattern(loading.song.song_header, 0, 65536, 8);
+    loading.session.marked_track = 0x0102;
   }
 };
 
@@ -75,14 +76,14 @@ struct LoadFaults : FilesFixture {
 Bytes saved_file(const std::function<bool(Program&, const std::string&)>& save, int tracks, const std::string& path) {
   HeadlessMachine m;
   Program p(m.machine());
-  p.song.voices = tracks;
-  p.song.device_choice = 1;
-  start_song(p.song, 2);
+  p.session.voices = tracks;
+  p.session.device_choice = 1;
+  start_song(p.song, p.session, 2);
   p.song.pattern_count = 2;
   p.song.song_length = 2;
-  FilesFixture::fill_pattern(p.pattern_store(), 0, static_cast<size_t>(tracks) * 512, 3);
-  p.song_header().at(21) = 1;
-  EXPECT_TRUE(save(p, path)) << p.song.status_message;
+  FilesFixture::fill_pattern(p.song.pattern_store, 0, static_cast<size_t>(tracks) * 512, 3);
+  p.song.song_header.at(21) = 1;
+  EXPECT_TRUE(save(p, path)) << p.status_message;
   return read_bytes(path);
 }
 
@@ -94,8 +95,8 @@ TEST_F(LoadFaults, FileRemovedOrCutBetweenDialogAndRead) {
     size_t opens;  // how many times a whole load opens the file
   };
   const Loader loaders[] = {
-      {"song", save_song, load_song_file, 3, 4},   // told apart by content first, then read
-      {"module", save_module, load_song_file, 4, 4},
+      {"song", save_song, load_song_file, 3, 2},   // read once, told apart by content
+      {"module", save_module, load_song_file, 4, 2},
       {"track", save_track, load_track, 3, 2},
   };
   struct Fault {
@@ -128,9 +129,9 @@ TEST_F(LoadFaults, FileRemovedOrCutBetweenDialogAndRead) {
         if (loaded) {
           EXPECT_STREQ(loader.name, "module");
           EXPECT_EQ(fault.name, std::string("cut in its cells"));
-          EXPECT_NE(loading.song.status_message.find("CUT SHORT"), std::string::npos) << loading.song.status_message;
+          EXPECT_NE(loading.status_message.find("CUT SHORT"), std::string::npos) << loading.status_message;
         } else {
-          EXPECT_FALSE(loading.song.status_message.empty());
+          EXPECT_FALSE(loading.status_message.empty());
           before.expect_same_as(loading);
         }
       }

@@ -7,11 +7,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "shell/song_io.h"
 #include "files/files_fixture.h"
 #include "files/nwt_format.h"
 #include "files/trk_format.h"
 #include "robustness/fault_mounts.h"
-#include "shell/error_report.h"
+#include "files/error_report.h"
 
 namespace nw::testing {
 namespace {
@@ -28,12 +29,12 @@ class SaveFaults : public FilesFixture {
   // A song saved as `file` (the old file), then changed so that a second save writes other bytes.
   Bytes save_old_song(const std::string& file) {
     open_song(2);
-    fill_pattern(program.pattern_store(), 0, 512, 1);
+    fill_pattern(program.song.pattern_store, 0, 512, 1);
     EXPECT_TRUE(save_song(program, file)) << status();
     const Bytes old = read_bytes(file);
     EXPECT_FALSE(old.empty());
     program.song.pattern_count = 3;
-    fill_pattern(program.pattern_store(), 0, 1536, 2);
+    fill_pattern(program.song.pattern_store, 0, 1536, 2);
     return old;
   }
 
@@ -100,7 +101,7 @@ TEST_F(SaveFaults, ReadOnlyFolderReportsAndKeepsTheOldFile) {
   expect_only(folder, file);
 
   // A track save goes the same way.
-  program.song.marked_track = 0;
+  program.session.marked_track = 0;
   EXPECT_FALSE(save_track(program, (folder / "PART.TRK").string()));
   EXPECT_EQ(status(), error_text(error::access_denied));
   expect_only(folder, file);

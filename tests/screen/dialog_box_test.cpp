@@ -11,7 +11,7 @@
 #include "platform/headless/headless_machine.h"
 #include "platform/headless/watching_keyboard.h"
 #include "screen/input.h"
-#include "shell/program.h"
+#include "program/program.h"
 #include "support/screen_reader.h"
 
 namespace nw {
@@ -63,7 +63,7 @@ std::set<int> five_rows_from(std::vector<int> tops) {
 
 TEST_F(DialogBox, ShowsTheFaceTitleAndMessageAndRestoresTheScreen) {
   machine.type("o");
-  EXPECT_EQ(dialog_box(program, "NOTEWRIGHT 1.0", "ARE YOU SURE ?"), 1);
+  EXPECT_EQ(dialog_box(program.ui(), "NOTEWRIGHT 1.0", "ARE YOU SURE ?"), 1);
   const Frame& shown = keyboard.seen;
   // The face from the sprite sheet, where no text lies on it.
   EXPECT_EQ(shown[60 * 320 + 100], 0);
@@ -90,7 +90,7 @@ TEST_F(DialogBox, TheMessageIsCutEveryFifteenCharactersAndCentred) {
   };
   for (const Case& c : cases) {
     machine.type("c");
-    EXPECT_EQ(dialog_box(program, "T", c.message), 2);
+    EXPECT_EQ(dialog_box(program.ui(), "T", c.message), 2);
     for (const auto& [y, text] : c.lines) {
       const int x = 163 - 4 * static_cast<int>(text.size());
       EXPECT_EQ(test::read_text(keyboard.seen.data(), x, y, static_cast<int>(text.size()), white, 2), text)
@@ -140,7 +140,7 @@ TEST_F(DialogBox, AnswersFromTheButtonsAndIgnoresEverythingElse) {
   };
   for (const Case& c : cases) {
     c.script(machine);
-    EXPECT_EQ(dialog_box(program, "NOTEWRIGHT 1.0", "ARE YOU SURE ?"), c.answer) << c.what;
+    EXPECT_EQ(dialog_box(program.ui(), "NOTEWRIGHT 1.0", "ARE YOU SURE ?"), c.answer) << c.what;
     EXPECT_TRUE(machine.script_done()) << c.what;
     EXPECT_EQ(screen(), before) << c.what;
     program.pointer.pointer_x = 5;

@@ -7,10 +7,10 @@
 #include "platform/headless/frame_on_failure.h"
 #include "platform/headless/headless_machine.h"
 #include "platform/headless/watching_keyboard.h"
-#include "playback/note_tables.h"
+#include "screen/pointer_image.h"
 #include "screen/input.h"
 #include "screen/primitives.h"
-#include "shell/program.h"
+#include "program/program.h"
 
 namespace nw {
 namespace {
@@ -53,7 +53,7 @@ struct PollInput : ::testing::Test {
 
 TEST_F(PollInput, ALowerCaseLetterComesBackUpperCase) {
   machine.type("q");
-  const InputEvent e = poll_input(program);
+  const InputEvent e = poll_input(program.ui());
   EXPECT_EQ(e.key, "Q");
   EXPECT_EQ(e.button, 0);
   EXPECT_EQ(keyboard.seen, with_arrow(160, 100));  // drawn while waiting
@@ -64,14 +64,14 @@ TEST_F(PollInput, AClickMadeBeforeTheCallIsNotReported) {
   machine.inject_press(0);
   machine.inject_press(1);
   machine.type("a", 2);  // the poll reads the buttons a few times before the key comes
-  const InputEvent e = poll_input(program);
+  const InputEvent e = poll_input(program.ui());
   EXPECT_EQ(e.button, 0);
   EXPECT_EQ(e.key, "A");
 }
 
 TEST_F(PollInput, AClickMovesThePointerThereAndReportsTheLeftButton) {
   machine.click(200, 150);
-  const InputEvent e = poll_input(program);
+  const InputEvent e = poll_input(program.ui());
   EXPECT_EQ(e.button, 1);
   EXPECT_TRUE(e.key.empty());
   EXPECT_EQ(program.pointer.pointer_x, 200);
@@ -96,7 +96,7 @@ TEST_F(PollInput, ButtonsAndClickKeys) {
   };
   for (const Case& c : cases) {
     c.script(machine);
-    const InputEvent e = poll_input(program);
+    const InputEvent e = poll_input(program.ui());
     EXPECT_EQ(e.button, c.button) << c.what;
     EXPECT_TRUE(e.key.empty()) << c.what;
     EXPECT_EQ(screen(), before) << c.what;
@@ -117,7 +117,7 @@ TEST_F(PollInput, KeysMoveThePointerAndTheDriverFollows) {
     put_pointer(160, 100);
     machine.press(c.key);
     machine.press_extended(key::insert);  // ends the poll where the key left the pointer
-    const InputEvent e = poll_input(program);
+    const InputEvent e = poll_input(program.ui());
     EXPECT_EQ(e.button, 1);
     EXPECT_EQ(program.pointer.pointer_x, 160 + c.dx) << int(c.key.back());
     EXPECT_EQ(program.pointer.pointer_y, 100 + c.dy) << int(c.key.back());
@@ -134,7 +134,7 @@ TEST_F(PollInput, RightArrowAtTheLimitReturnsNothingAndTheLoopGoesOn) {
   machine.press_extended(key::right);
   machine.type("z");
   const uint64_t waits = machine.retrace_waits();
-  const InputEvent e = poll_input(program);
+  const InputEvent e = poll_input(program.ui());
   EXPECT_EQ(e.key, "Z");
   EXPECT_EQ(program.pointer.pointer_x, 319);
   EXPECT_EQ(machine.retrace_waits() - waits, 2u);  // one pass for the arrow, one for the letter
@@ -150,7 +150,7 @@ TEST_F(PollInput, NearTheRightAndBottomEdgesThePointerIsOnePixelOfColour255) {
   for (const Case& c : cases) {
     put_pointer(c.x, c.y);
     machine.type("x");
-    poll_input(program);
+    poll_input(program.ui());
     Frame expected = before;
     if (c.arrow)
       expected = with_arrow(c.x, c.y);
@@ -168,14 +168,14 @@ TEST_F(PollInput, TheLimitsHoldTheMouseAndTheKeys) {
   program.pointer.pointer_max_y = 90;
   put_pointer(50, 50);
   machine.click(250, 150);
-  poll_input(program);
+  poll_input(program.ui());
   EXPECT_EQ(program.pointer.pointer_x, 100);
   EXPECT_EQ(program.pointer.pointer_y, 90);
   put_pointer(12, 22);
   machine.press("4");
   machine.press("8");
   machine.press(std::string(1, key::escape));
-  EXPECT_EQ(poll_input(program).button, 3);
+  EXPECT_EQ(poll_input(program.ui()).button, 3);
   EXPECT_EQ(program.pointer.pointer_x, 10);
   EXPECT_EQ(program.pointer.pointer_y, 20);
 }
@@ -185,7 +185,7 @@ TEST_F(PollInput, KeysThatDoNothingAreConsumed) {
   machine.press_extended(key::f1);
   machine.type("7!");
   machine.type("k");
-  const InputEvent e = poll_input(program);
+  const InputEvent e = poll_input(program.ui());
   EXPECT_EQ(e.key, "K");
   EXPECT_EQ(program.pointer.pointer_x, 160);
   EXPECT_EQ(program.pointer.pointer_y, 100);
@@ -196,7 +196,7 @@ TEST_F(PollInput, WithoutAMouseOnlyTheKeysCount) {
   machine.click(20, 20);
   machine.press_extended(key::down);
   machine.press_extended(key::del);
-  const InputEvent e = poll_input(program);
+  const InputEvent e = poll_input(program.ui());
   EXPECT_EQ(e.button, 2);
   EXPECT_EQ(program.pointer.pointer_x, 160);
   EXPECT_EQ(program.pointer.pointer_y, 101);

@@ -9,7 +9,7 @@
 #include "platform/headless/watching_keyboard.h"
 #include "screen/input.h"
 #include "screen/text.h"
-#include "shell/program.h"
+#include "program/program.h"
 #include "support/screen_reader.h"
 
 namespace nw {
@@ -26,7 +26,7 @@ struct TextField : ::testing::Test {
 
   TextField() { std::fill_n(machine.frame_buffer(), 64000, purple); }
   std::string edit(std::string text, int factor = 1, int max_length = 20) {
-    edit_text_field(program, "NAME:", text, 10, 50, white, purple, factor, max_length);
+    edit_text_field(program.ui(), "NAME:", text, 10, 50, white, purple, factor, max_length);
     return text;
   }
   // What the line shows after the prompt.

@@ -10,7 +10,7 @@
 #include "platform/keyboard.h"
 #include "screen/primitives.h"
 #include "screen/text.h"
-#include "shell/error_report.h"
+#include "files/error_report.h"
 #include "shell/menu_commands.h"
 #include "shell/panel.h"
 #include "song/song_layout.h"
@@ -77,7 +77,7 @@ struct FileFlows : TrackerFixture {
     return true;
   }
   uint8_t note_at(int pattern, int row, int track) {
-    return program.pattern_store().at(cell_offset(program.song.tracks, pattern, row, track));
+    return program.song.pattern_store.at(cell_offset(program.song.tracks, pattern, row, track));
   }
 };
 
@@ -93,7 +93,7 @@ TEST_F(FileFlows, SaveNwtCloseAndLoadNwtBringTheSongBack) {
   ASSERT_EQ(note_at(0, 2, 0) & 15, 7);  // the notes went in: C, D#, F#
   ASSERT_TRUE(std::filesystem::exists(folder.path() / "FLOW.NWT"));
   EXPECT_TRUE(status_line_shows(""));
-  const Bytes patterns = store(program.pattern_store()), header = store(program.song_header());
+  const Bytes patterns = store(program.song.pattern_store), header = store(program.song.song_header);
   const Bytes panel = panel_pixels();
   EXPECT_TRUE(device_lit(2));
 
@@ -106,10 +106,10 @@ TEST_F(FileFlows, SaveNwtCloseAndLoadNwtBringTheSongBack) {
   run();
   EXPECT_TRUE(machine.script_done());
   EXPECT_EQ(program.song.active_device, 2);
-  EXPECT_EQ(store(program.pattern_store()), patterns);
-  EXPECT_EQ(store(program.song_header()), header);
+  EXPECT_EQ(store(program.song.pattern_store), patterns);
+  EXPECT_EQ(store(program.song.song_header), header);
   EXPECT_EQ(panel_pixels(), panel);  // every value, and ADL lit again
-  EXPECT_EQ(program.song.marked_track, 0);
+  EXPECT_EQ(program.session.marked_track, 0);
   EXPECT_EQ(program.song_file_base, "FLOW");
 }
 
@@ -165,8 +165,8 @@ TEST_F(FileFlows, SaveTracThenLoadTracIntoAnotherPatternsMarkedTrack) {
   pick_row(2);  // ".", "..", RIFF.TRK
   run();
   EXPECT_TRUE(machine.script_done());
-  ASSERT_EQ(program.song.current_pattern, 1);
-  EXPECT_EQ(program.song.marked_track, 1 * 256 + 1);
+  ASSERT_EQ(program.session.current_pattern, 1);
+  EXPECT_EQ(program.session.marked_track, 1 * 256 + 1);
   for (int row = 0; row < 64; ++row) {
     EXPECT_EQ(note_at(1, row, 1), note_at(0, row, 0)) << row;
     EXPECT_EQ(note_at(1, row, 0), 0) << row;
@@ -184,7 +184,7 @@ TEST_F(FileFlows, SaveModWritesAModuleThatLoadsBackWithTheSameNotes) {
   type_name("out");
   run();
   ASSERT_TRUE(std::filesystem::exists(folder.path() / "OUT.MOD"));
-  const Bytes patterns = store(program.pattern_store());
+  const Bytes patterns = store(program.song.pattern_store);
 
   click_device(1);  // close
   click_menu(slot_load_mod);
@@ -194,8 +194,8 @@ TEST_F(FileFlows, SaveModWritesAModuleThatLoadsBackWithTheSameNotes) {
   EXPECT_TRUE(status_line_shows(""));
   for (int row = 0; row < 64; ++row) {
     const uint16_t at = cell_offset(4, 0, row, 0);
-    EXPECT_EQ(program.pattern_store().at(at), patterns[at]) << row;
-    EXPECT_EQ(program.pattern_store().at(at + cell_instrument), patterns[at + cell_instrument]) << row;
+    EXPECT_EQ(program.song.pattern_store.at(at), patterns[at]) << row;
+    EXPECT_EQ(program.song.pattern_store.at(at + cell_instrument), patterns[at + cell_instrument]) << row;
   }
   EXPECT_NE(note_at(0, 2, 0), 0);
 }

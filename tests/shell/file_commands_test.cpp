@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "files/file_dialog.h"
+#include "shell/file_dialog.h"
 #include "files/file_dialog_fixture.h"
-#include "shell/error_report.h"
+#include "files/error_report.h"
 #include "shell/main_screen.h"
 #include "shell/menu_commands.h"
 #include "shell/panel.h"
-#include "shell/program.h"
+#include "program/program.h"
 #include "song/song_layout.h"
 #include "support/screen_reader.h"
 #include "module_maker.h"
@@ -67,8 +67,8 @@ struct FileCommandsTest : ::testing::Test {
     headless.press("O");
   }
   void open_song(int voices, int device_choice, int device_row) {
-    program.song.voices = voices;
-    program.song.device_choice = device_choice;
+    program.session.voices = voices;
+    program.session.device_choice = device_choice;
     device_action(program, device_row);
   }
   std::string panel_field(int y) { return test::read_text(program.screen(), panel::value_x, y, 3, 0); }
@@ -90,15 +90,15 @@ TEST_F(FileCommandsTest, LoadModMakesAFourVoiceAdlibSongAndOffersItsName) {
   headless.click(row_x, row_y(2));
   command(slot_load_mod);
 
-  const SongState& s = program.song;
-  EXPECT_EQ(s.status_message, "");
+  const Song& s = program.song;
+  EXPECT_EQ(program.status_message, "");
   EXPECT_EQ(s.active_device, 2);
-  EXPECT_EQ(s.device_choice, 1);
-  EXPECT_EQ(s.voices, 4);
+  EXPECT_EQ(program.session.device_choice, 1);
+  EXPECT_EQ(program.session.voices, 4);
   EXPECT_EQ(s.tracks, 4);
-  EXPECT_EQ(s.marked_track, 0);
-  EXPECT_EQ(program.pattern_store().at(cell_offset(4, 0, 0, 0)), 0x21);
-  EXPECT_EQ(program.pattern_store().at(cell_offset(4, 1, 63, 3) + cell_instrument), 0x1F);
+  EXPECT_EQ(program.session.marked_track, 0);
+  EXPECT_EQ(program.song.pattern_store.at(cell_offset(4, 0, 0, 0)), 0x21);
+  EXPECT_EQ(program.song.pattern_store.at(cell_offset(4, 1, 63, 3) + cell_instrument), 0x1F);
   EXPECT_EQ(panel_field(panel::device_y), "ADL");
   EXPECT_EQ(panel_field(panel::voices_y), "004");
   EXPECT_EQ(panel_field(panel::pattern_count_y), "002");
@@ -131,46 +131,46 @@ TEST_F(FileCommandsTest, AFailedLoadLeavesTheProgramWithoutASong) {
       {slot_load_nwt, "junk", false, "ERROR: FILE IS NOT A GOOD NOTEWRIGHT FORMAT!"},
   };
   for (const Case& c : cases) {
-    program.song.device_choice = 0;
+    program.session.device_choice = 0;
     refresh_panel(program);
     const Bytes panel_before = panel_pixels();
-    const Bytes patterns_before = store_bytes(program.pattern_store());
-    const Bytes header_before = store_bytes(program.song_header());
+    const Bytes patterns_before = store_bytes(program.song.pattern_store);
+    const Bytes header_before = store_bytes(program.song.song_header);
     type_name(c.typed);
     if (c.not_a_module) headless.press("O");
     command(c.slot);
-    EXPECT_EQ(program.song.status_message, c.status) << c.typed;
+    EXPECT_EQ(program.status_message, c.status) << c.typed;
     EXPECT_EQ(program.song.active_device, 0) << c.typed;
-    EXPECT_EQ(program.song.device_choice, 0) << c.typed;
+    EXPECT_EQ(program.session.device_choice, 0) << c.typed;
     EXPECT_EQ(panel_pixels(), panel_before) << c.typed;  // DEVICE SPK, no highlight
-    EXPECT_EQ(store_bytes(program.pattern_store()), patterns_before) << c.typed;
-    EXPECT_EQ(store_bytes(program.song_header()), header_before) << c.typed;
+    EXPECT_EQ(store_bytes(program.song.pattern_store), patterns_before) << c.typed;
+    EXPECT_EQ(store_bytes(program.song.song_header), header_before) << c.typed;
     EXPECT_TRUE(headless.script_done()) << c.typed;
   }
 }
 
 TEST_F(FileCommandsTest, CancellingLoadModOnlyRedrawsThePanel) {
-  program.song.marked_track = 0x0102;
+  program.session.marked_track = 0x0102;
   headless.click(cancel_x, cancel_y);
   command(slot_load_mod);
   EXPECT_EQ(program.song.active_device, 0);
-  EXPECT_EQ(program.song.marked_track, 0);
-  EXPECT_EQ(program.song.status_message, "");
+  EXPECT_EQ(program.session.marked_track, 0);
+  EXPECT_EQ(program.status_message, "");
   EXPECT_EQ(program.song_file_base, "");
 }
 
 TEST_F(FileCommandsTest, AnEmptyNameFromOkIsACancel) {
   open_song(4, 1, 1);
-  program.pattern_store().at(0) = 0x21;
-  const Bytes patterns = store_bytes(program.pattern_store());
+  program.song.pattern_store.at(0) = 0x21;
+  const Bytes patterns = store_bytes(program.song.pattern_store);
   for (int slot : {slot_save_nwt, slot_load_track, slot_save_track, slot_save_mod}) {
     headless.click(ok_x, ok_y);
     command(slot);
     EXPECT_TRUE(headless.script_done()) << slot;
   }
   EXPECT_TRUE(std::filesystem::is_empty(folder.path()));  // nothing written, not even a ".NWT"
-  EXPECT_EQ(store_bytes(program.pattern_store()), patterns);
-  EXPECT_EQ(program.song.status_message, "");
+  EXPECT_EQ(store_bytes(program.song.pattern_store), patterns);
+  EXPECT_EQ(program.status_message, "");
   EXPECT_EQ(program.song_file_base, "");
   device_action(program, 1);
   for (int slot : {slot_load_nwt, slot_load_mod}) {
@@ -178,7 +178,7 @@ TEST_F(FileCommandsTest, AnEmptyNameFromOkIsACancel) {
     command(slot);
   }
   EXPECT_EQ(program.song.active_device, 0);
-  EXPECT_EQ(program.song.status_message, "");
+  EXPECT_EQ(program.status_message, "");
 }
 
 TEST_F(FileCommandsTest, CommandsOnlyFlashWhenTheirConditionFails) {
@@ -194,26 +194,26 @@ TEST_F(FileCommandsTest, CommandsOnlyFlashWhenTheirConditionFails) {
 
 TEST_F(FileCommandsTest, SaveNwtCloseAndLoadNwtGiveTheSameSongBack) {
   open_song(3, 1, 1);  // ADL, 3 tracks
-  SongState& s = program.song;
-  write_name_field(program.song_header(), song_name_offset, "ROUND TRIP");
-  write_name_field(program.song_header(), instrument_name_offset(5), "BASS");
+  Song& s = program.song;
+  set_name(program.song, 0, "ROUND TRIP");
+  set_name(program.song, 5, "BASS");
   s.pattern_count = 2;
   s.song_length = 3;
-  set_order_entry(program.song_header(), 1, 1);
+  set_order_entry(program.song, 1, 1);
   s.timer_divisor = 0x300F;
   for (int row = 0; row < 64; row += 4) {
-    program.pattern_store().at(cell_offset(3, 0, row, 0)) = static_cast<uint8_t>(0x21 + row % 12);
-    program.pattern_store().at(cell_offset(3, 1, row, 2) + cell_instrument) = 5;
-    program.pattern_store().at(cell_offset(3, 1, row, 2) + cell_effect) = 0xB;
+    program.song.pattern_store.at(cell_offset(3, 0, row, 0)) = static_cast<uint8_t>(0x21 + row % 12);
+    program.song.pattern_store.at(cell_offset(3, 1, row, 2) + cell_instrument) = 5;
+    program.song.pattern_store.at(cell_offset(3, 1, row, 2) + cell_effect) = 0xB;
   }
   refresh_panel(program);
   const Bytes panel_saved = panel_pixels();
-  const Bytes patterns_saved = store_bytes(program.pattern_store());
-  const Bytes header_saved = store_bytes(program.song_header());
+  const Bytes patterns_saved = store_bytes(program.song.pattern_store);
+  const Bytes header_saved = store_bytes(program.song.song_header);
 
   type_name("tune");
   command(slot_save_nwt);
-  EXPECT_EQ(s.status_message, "");
+  EXPECT_EQ(program.status_message, "");
   EXPECT_EQ(program.song_file_base, "TUNE");
   EXPECT_EQ(file_bytes("TUNE.NWT").size(), 50u + 3 + 4352 + 2 * 3 * 256 + 11);
 
@@ -221,45 +221,45 @@ TEST_F(FileCommandsTest, SaveNwtCloseAndLoadNwtGiveTheSameSongBack) {
   ASSERT_EQ(s.active_device, 0);
   headless.press("O");  // the box offers TUNE.NWT
   command(slot_load_nwt);
-  EXPECT_EQ(s.status_message, "");
+  EXPECT_EQ(program.status_message, "");
   EXPECT_EQ(s.active_device, 2);
   EXPECT_EQ(s.tracks, 3);
-  EXPECT_EQ(s.marked_track, 0);
-  EXPECT_EQ(store_bytes(program.pattern_store()), patterns_saved);
-  EXPECT_EQ(store_bytes(program.song_header()), header_saved);
+  EXPECT_EQ(program.session.marked_track, 0);
+  EXPECT_EQ(store_bytes(program.song.pattern_store), patterns_saved);
+  EXPECT_EQ(store_bytes(program.song.song_header), header_saved);
   EXPECT_EQ(panel_pixels(), panel_saved);  // every value and the ADL highlight
   EXPECT_TRUE(device_highlighted(2));
 }
 
 TEST_F(FileCommandsTest, SaveTrackAndLoadItIntoAnotherPatternsMarkedTrack) {
   open_song(3, 1, 1);
-  SongState& s = program.song;
+  Song& s = program.song;
   s.pattern_count = 2;
   for (int row = 0; row < 64; ++row)
     for (int b = 0; b < 4; ++b)
-      program.pattern_store().at(static_cast<uint16_t>(cell_offset(3, 0, row, 1) + b)) =
+      program.song.pattern_store.at(static_cast<uint16_t>(cell_offset(3, 0, row, 1) + b)) =
           static_cast<uint8_t>(row * 4 + b + 1);
-  s.marked_track = 0 * 256 + 1;
+  program.session.marked_track = 0 * 256 + 1;
   program.song_file_base = "SONG";
   type_name("bass");
   command(slot_save_track);
-  EXPECT_EQ(s.status_message, "");
+  EXPECT_EQ(program.status_message, "");
   ASSERT_TRUE(std::filesystem::exists(folder.path() / "BASS.TRK"));
 
-  s.marked_track = 1 * 256 + 2;
-  const Bytes before = store_bytes(program.pattern_store());
+  program.session.marked_track = 1 * 256 + 2;
+  const Bytes before = store_bytes(program.song.pattern_store);
   headless.click(cancel_x, cancel_y);
   command(slot_load_track);  // cancelled: nothing happens
-  EXPECT_EQ(store_bytes(program.pattern_store()), before);
+  EXPECT_EQ(store_bytes(program.song.pattern_store), before);
   // Records: ".", "..", BASS.TRK; the box offers SONG.TRK, two clicks take BASS.TRK.
   headless.click(row_x, row_y(2));
   headless.click(row_x, row_y(2));
   command(slot_load_track);
-  EXPECT_EQ(s.status_message, "");
+  EXPECT_EQ(program.status_message, "");
   for (int row = 0; row < 64; ++row)
     for (int b = 0; b < 4; ++b) {
       const uint16_t to = static_cast<uint16_t>(cell_offset(3, 1, row, 2) + b);
-      EXPECT_EQ(program.pattern_store().at(to), static_cast<uint8_t>(row * 4 + b + 1)) << row;
+      EXPECT_EQ(program.song.pattern_store.at(to), static_cast<uint8_t>(row * 4 + b + 1)) << row;
     }
   // Only that track changed, and the song's file name is still the song's.
   Bytes expected = before;
@@ -268,17 +268,17 @@ TEST_F(FileCommandsTest, SaveTrackAndLoadItIntoAnotherPatternsMarkedTrack) {
       const uint16_t to = static_cast<uint16_t>(cell_offset(3, 1, row, 2) + b);
       expected[to] = static_cast<uint8_t>(row * 4 + b + 1);
     }
-  EXPECT_EQ(store_bytes(program.pattern_store()), expected);
+  EXPECT_EQ(store_bytes(program.song.pattern_store), expected);
   EXPECT_EQ(program.song_file_base, "SONG");
 }
 
 TEST_F(FileCommandsTest, SaveModWritesAModuleThatLoadsBackWithTheSameNotes) {
   open_song(4, 1, 1);
-  SongState& s = program.song;
+  Song& s = program.song;
   s.pattern_count = 2;
   s.song_length = 2;
-  set_order_entry(program.song_header(), 1, 1);
-  write_name_field(program.song_header(), song_name_offset, "MOD OUT");
+  set_order_entry(program.song, 1, 1);
+  set_name(program.song, 0, "MOD OUT");
   struct Note {
     int pattern, row, track;
     uint8_t note, instrument;
@@ -286,14 +286,14 @@ TEST_F(FileCommandsTest, SaveModWritesAModuleThatLoadsBackWithTheSameNotes) {
   const Note notes[] = {{0, 0, 0, 0x01, 1}, {0, 5, 1, 0x27, 2}, {0, 63, 3, 0x4C, 31}, {1, 10, 2, 0x3A, 0x12}};
   for (const Note& n : notes) {
     const uint16_t at = cell_offset(4, n.pattern, n.row, n.track);
-    program.pattern_store().at(at) = n.note;
-    program.pattern_store().at(at + cell_instrument) = n.instrument;
-    program.pattern_store().at(at + cell_effect) = 0xC;  // effects are not written to a module
-    program.pattern_store().at(at + cell_parameter) = 0x22;
+    program.song.pattern_store.at(at) = n.note;
+    program.song.pattern_store.at(at + cell_instrument) = n.instrument;
+    program.song.pattern_store.at(at + cell_effect) = 0xC;  // effects are not written to a module
+    program.song.pattern_store.at(at + cell_parameter) = 0x22;
   }
   type_name("out");
   command(slot_save_mod);
-  EXPECT_EQ(s.status_message, "");
+  EXPECT_EQ(program.status_message, "");
   EXPECT_EQ(program.song_file_base, "");  // SAVE MOD does not name the song
   const Bytes module = file_bytes("OUT.MOD");
   ASSERT_EQ(module.size(), 1084u + 2 * 1024);
@@ -303,15 +303,15 @@ TEST_F(FileCommandsTest, SaveModWritesAModuleThatLoadsBackWithTheSameNotes) {
   headless.click(row_x, row_y(2));  // ".", "..", OUT.MOD
   headless.click(row_x, row_y(2));
   command(slot_load_mod);
-  EXPECT_EQ(s.status_message, "");
+  EXPECT_EQ(program.status_message, "");
   ASSERT_EQ(s.active_device, 2);
   EXPECT_EQ(s.pattern_count, 2);
-  EXPECT_EQ(read_name_field(program.song_header(), song_name_offset), "MOD OUT");
+  EXPECT_EQ(read_name_field(program.song.song_header, song_name_offset), "MOD OUT");
   for (const Note& n : notes) {
     const uint16_t at = cell_offset(4, n.pattern, n.row, n.track);
-    EXPECT_EQ(program.pattern_store().at(at), n.note);
-    EXPECT_EQ(program.pattern_store().at(at + cell_instrument), n.instrument);
-    EXPECT_EQ(program.pattern_store().at(at + cell_effect), 0);
+    EXPECT_EQ(program.song.pattern_store.at(at), n.note);
+    EXPECT_EQ(program.song.pattern_store.at(at + cell_instrument), n.instrument);
+    EXPECT_EQ(program.song.pattern_store.at(at + cell_effect), 0);
   }
 }
 

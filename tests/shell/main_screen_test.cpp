@@ -26,7 +26,7 @@ TEST_F(MainScreen, WelcomeLineShowsUntilTheNextPass) {
   machine.type("x");  // a letter that is no hot key goes back to polling, not to the STATUS line
   EXPECT_EQ(run(), 0);
   EXPECT_EQ(status(), "WELCOME INTO THE ULTIMATE SHIP EDITOR FOR SPEAKER/ADLIB/SBPRO.");
-  EXPECT_TRUE(program.song.status_message.empty());
+  EXPECT_TRUE(program.status_message.empty());
   machine.click(300, 150);  // a click on nothing passes through the STATUS line
   EXPECT_EQ(run(), 0);
   EXPECT_EQ(status(), "");
@@ -83,9 +83,9 @@ TEST_F(MainScreen, SongArrowsNeedASongAndDeviceArrowsNeedNone) {
   run();
   EXPECT_EQ(program.song.song_length, 1);
   EXPECT_EQ(program.song.pattern_count, 1);
-  EXPECT_EQ(program.song.current_instrument, 0);
-  EXPECT_EQ(program.song.device_choice, 1);
-  EXPECT_EQ(program.song.voices, 3);
+  EXPECT_EQ(program.session.current_instrument, 0);
+  EXPECT_EQ(program.session.device_choice, 1);
+  EXPECT_EQ(program.session.voices, 3);
   EXPECT_EQ(field(panel::device_y), "ADL");
   EXPECT_EQ(field(panel::voices_y), "003");
   click_device(1);
@@ -97,8 +97,8 @@ TEST_F(MainScreen, SongArrowsNeedASongAndDeviceArrowsNeedNone) {
   EXPECT_EQ(program.song.tracks, 3);
   EXPECT_EQ(program.song.song_length, 2);
   EXPECT_EQ(field(panel::length_y), "002");
-  EXPECT_EQ(program.song.device_choice, 1);
-  EXPECT_EQ(program.song.voices, 3);
+  EXPECT_EQ(program.session.device_choice, 1);
+  EXPECT_EQ(program.session.voices, 3);
   EXPECT_TRUE(device_lit(1));
 }
 
@@ -138,24 +138,24 @@ TEST_F(MainScreen, PositionAndPatternCountFollowTheirRules) {
   click_arrow(0);   // POSITION 1
   click_arrow(4);   // PATTERN 1 at position 1
   run();
-  EXPECT_EQ(order_entry(program.song_header(), 1), 1);
+  EXPECT_EQ(order_entry(program.song.song_header, 1), 1);
   EXPECT_EQ(field(panel::pattern_y), "001");
   // POSITION up at the last position leaves PATTERN as it is.
-  program.song.current_pattern = 1;
-  set_order_entry(program.song_header(), 1, 0);
+  program.session.current_pattern = 1;
+  set_order_entry(program.song, 1, 0);
   click_arrow(0);
   run();
-  EXPECT_EQ(program.song.position, 1);
+  EXPECT_EQ(program.session.position, 1);
   EXPECT_EQ(field(panel::pattern_y), "001");
   EXPECT_EQ(field(panel::position_y), "001");
   // NUM PATT down maps the order entries inside the song onto the last pattern left.
-  set_order_entry(program.song_header(), 0, 1);
-  set_order_entry(program.song_header(), 1, 1);
+  set_order_entry(program.song, 0, 1);
+  set_order_entry(program.song, 1, 1);
   click_arrow(7);
   run();
   EXPECT_EQ(program.song.pattern_count, 1);
-  EXPECT_EQ(order_entry(program.song_header(), 0), 0);
-  EXPECT_EQ(order_entry(program.song_header(), 1), 0);
+  EXPECT_EQ(order_entry(program.song.song_header, 0), 0);
+  EXPECT_EQ(order_entry(program.song.song_header, 1), 0);
   EXPECT_EQ(field(panel::pattern_count_y), "001");
   EXPECT_EQ(field(panel::pattern_y), "000");
 }
@@ -163,9 +163,9 @@ TEST_F(MainScreen, PositionAndPatternCountFollowTheirRules) {
 TEST_F(MainScreen, InstrumentSelectorIsHexadecimalAndNamesFollow) {
   open_song(1, 1, 1);
   run();
-  write_name_field(program.song_header(), song_name_offset, "MY SONG");
-  write_name_field(program.song_header(), instrument_name_offset(64), "LAST ONE");
-  write_name_field(program.song_header(), instrument_name_offset(10), "TEN");
+  set_name(program.song, 0, "MY SONG");
+  set_name(program.song, 64, "LAST ONE");
+  set_name(program.song, 10, "TEN");
   for (int i = 0; i < 10; ++i) click_arrow(10);
   run();
   EXPECT_EQ(field(panel::instrument_y), "00A");
@@ -186,12 +186,12 @@ TEST_F(MainScreen, NameFieldTypesTheNameAndEscapeErasesIt) {
   machine.type("Drums and bass forever");  // 22 characters: the 21st and 22nd are ignored
   machine.press(std::string(1, key::enter));
   run();
-  EXPECT_EQ(read_name_field(program.song_header(), song_name_offset), "DRUMS AND BASS FOREV");
+  EXPECT_EQ(read_name_field(program.song.song_header, song_name_offset), "DRUMS AND BASS FOREV");
   machine.click(100, 103);
   machine.type("X");
   machine.press(std::string(1, key::escape));
   run();
-  EXPECT_EQ(read_name_field(program.song_header(), song_name_offset), "");
+  EXPECT_EQ(read_name_field(program.song.song_header, song_name_offset), "");
 }
 
 TEST_F(MainScreen, ClosingLeavesTheOldFiguresOnThePanel) {

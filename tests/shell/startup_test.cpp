@@ -10,7 +10,7 @@
 
 #include "files/picture_block.h"
 #include "platform/headless/headless_machine.h"
-#include "shell/program.h"
+#include "program/program.h"
 
 namespace nw {
 namespace {
@@ -97,8 +97,8 @@ TEST_F(Startup, LoadsThePaletteAndDrainsTheMeterBars) {
 }
 
 TEST_F(Startup, ShowsTheMainPictureWithEmptyStoresAndDefaults) {
-  p.pattern_store().fill(0x55);
-  p.song_header().fill(0x55);
+  p.song.pattern_store.fill(0x55);
+  p.song.song_header.fill(0x55);
   ASSERT_TRUE(run_startup(p).ok);
 
   // The screen is the first picture of the file, the sprite sheet the second.
@@ -116,10 +116,10 @@ TEST_F(Startup, ShowsTheMainPictureWithEmptyStoresAndDefaults) {
   }
   EXPECT_TRUE(std::equal(m.frame(), m.frame() + picture_bytes, p.main_screen_picture().bytes.begin()));
 
-  for (const Buffer* store : {&p.pattern_store(), &p.song_header()})
+  for (const Buffer* store : {&p.song.pattern_store, &p.song.song_header})
     EXPECT_TRUE(std::all_of(store->bytes.begin(), store->bytes.end(), [](uint8_t b) { return b == 0; }));
   EXPECT_EQ(p.song.song_length, 1);
-  EXPECT_EQ(p.song.voices, 1);
+  EXPECT_EQ(p.session.voices, 1);
   EXPECT_EQ(p.song.pattern_count, 1);
   EXPECT_EQ(p.song.timer_divisor, 0x428F);
   EXPECT_EQ(p.song.active_device, 0);

@@ -3,7 +3,7 @@
 
 #include "platform/headless/headless_machine.h"
 #include "shell/main_screen.h"
-#include "shell/program.h"
+#include "program/program.h"
 #include "shell/tracker.h"
 
 namespace nw::test {

@@ -11,7 +11,7 @@
 
 #include "files/picture_block.h"
 #include "screen/text.h"
-#include "shell/screen_layout.h"
+#include "screen/screen_layout.h"
 
 namespace nw {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "shell/screen_layout.h"
+#include "screen/screen_layout.h"
 #include "song/buffer.h"
 
 namespace picgen {

@@ -19,6 +19,7 @@
 #include "platform/audio/audio_engine.h"
 #include "playback/sequencer_render.h"
 #include "song/buffer.h"
+#include "song/song.h"
 #include "song/song_layout.h"
 
 namespace {
@@ -90,7 +91,7 @@ uint64_t expected_ticks(uint64_t frames, uint16_t divisor) {
 
 int main(int argc, char** argv) {
   const uint64_t seconds = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 3600;
-  auto buffers = allocate_buffers();
+  auto buffers = std::make_unique<Song>();
   make_song(buffers->pattern_store, buffers->song_header);
   AudioEngine engine(sample_rate);
   Sequencer seq;

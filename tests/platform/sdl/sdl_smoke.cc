@@ -13,7 +13,7 @@
 #include "screen/input.h"
 #include "screen/primitives.h"
 #include "screen/text.h"
-#include "shell/program.h"
+#include "program/program.h"
 
 namespace {
 
@@ -69,7 +69,7 @@ int run_checks(nw::SdlMachine& machine, nw::Program& program) {
 
   // 3. A click on the window is a left press at its pixel of the picture.
   program.pointer.has_mouse = 1;
-  const nw::InputEvent event = nw::poll_input(program);
+  const nw::InputEvent event = nw::poll_input(program.ui());
   if (event.button != 1) return fail("the click was not a left press");
   std::printf("pointer %d %d\n", program.pointer.pointer_x, program.pointer.pointer_y);
   if (program.pointer.pointer_x != 100 || program.pointer.pointer_y != 50) return fail("the click is elsewhere");
@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
     if (!idle) return run_checks(machine, program);
     program.pointer.has_mouse = 1;
     say("idle");
-    for (;;) nw::poll_input(program);
+    for (;;) nw::poll_input(program.ui());
   } catch (const nw::ProgramEnd&) {
     say("window closed");
     return idle ? 0 : 1;

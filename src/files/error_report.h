@@ -1,7 +1,6 @@
 #pragma once
 #include <string>
 
-#include "song/song_state.h"
 
 namespace nw {
 
@@ -19,6 +18,6 @@ std::string error_text(int number);
 
 // Every run-time error lands here: the line replaces status_message, which the main loop shows on
 // the STATUS line at its next pass. The failing step has no effect of its own; the caller goes on.
-void error_report(SongState& song, int number);
+void error_report(std::string& status_message, int number);
 
 }  // namespace nw

@@ -1,4 +1,4 @@
-#include "files/file_dialog.h"
+#include "shell/file_dialog.h"
 
 #include <algorithm>
 #include <vector>
@@ -9,9 +9,9 @@
 #include "screen/input.h"
 #include "screen/primitives.h"
 #include "screen/text.h"
-#include "shell/error_report.h"
-#include "shell/program.h"
-#include "shell/screen_layout.h"
+#include "files/error_report.h"
+#include "program/program.h"
+#include "screen/screen_layout.h"
 
 namespace nw {
 namespace {
@@ -143,14 +143,14 @@ std::string directory_path(const std::string& name) {
 
 void change_directory(FileDialog& d, const std::string& name) {
   if (const FileResult r = d.program.machine.files.change_directory(directory_path(name)); !r.ok())
-    error_report(d.program.song, r.error);
+    error_report(d.program.status_message, r.error);
   relist(d);  // in the new directory, or again in the unchanged one
 }
 
 void select_drive(FileDialog& d, int drive) {
   // A letter with no folder behind it is a drive without a disk: the listing stays as it was.
   if (const FileResult r = d.program.machine.files.select_drive(drive); !r.ok()) {
-    error_report(d.program.song, r.error);
+    error_report(d.program.status_message, r.error);
     return;
   }
   relist(d);
@@ -213,7 +213,7 @@ std::string file_dialog(Program& program, const std::string& mask) {
 
   for (;;) {
     draw_rows(d);
-    const InputEvent input = poll_input(program);
+    const InputEvent input = poll_input(program.ui());
     if (input.key == "O") break;
     if (input.key == "C") {
       d.name_text.clear();

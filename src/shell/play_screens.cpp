@@ -1,4 +1,4 @@
-#include "playback/play_screens.h"
+#include "shell/play_screens.h"
 
 #include <string>
 
@@ -6,7 +6,7 @@
 #include "platform/keyboard.h"
 #include "playback/channel_bars.h"
 #include "playback/sequencer_render.h"
-#include "shell/program.h"
+#include "program/program.h"
 
 namespace nw {
 namespace {
@@ -14,7 +14,7 @@ namespace {
 bool is_escape(const std::string& k) { return k.size() == 1 && k[0] == key::escape; }
 
 void start(Program& program, const PlayRequest& request) {
-  start_player(program.machine.sound, program.sequencer, program.pattern_store(), program.song_header(), request);
+  start_player(program.machine.sound, program.sequencer, program.song.pattern_store, program.song.song_header, request);
 }
 
 // The stop that matches the start: the speaker player gives the speaker gate back, the FM player
@@ -46,33 +46,38 @@ bool wait_second_retrace(Program& program, uint16_t position) {
          wait_while_retrace_is(program, true, position) && wait_while_retrace_is(program, false, position);
 }
 
+void update_bars(Program& program, PlayerKind player) {
+  update_channel_bars(program.machine, program.sequencer, program.palette, program.flash_gradient, program.song.tracks,
+                      player);
+}
+
 }  // namespace
 
 void play_song_screen(Program& program) {
-  const PlayRequest request = play_request_for(program.song);
+  const PlayRequest request = play_request_for(program.song, program.session);
   start(program, request);
   Display& display = program.machine.display;
   for (;;) {
     display.wait_retrace();
     display.wait_retrace();
-    update_channel_bars(program, request.player);
+    update_bars(program, request.player);
     // Any other key is read and dropped: it must not be left for the main screen.
     if (is_escape(program.machine.keyboard.read_key())) break;
   }
-  program.song.position = player_position(program.machine.sound, program.sequencer);
+  program.session.position = player_position(program.machine.sound, program.sequencer);
   stop(program, request.player);
   fade_channel_bars(display, program.palette);
 }
 
 void play_pattern_screen(Program& program) {
-  PlayRequest request = play_request_for(program.song);
+  PlayRequest request = play_request_for(program.song, program.session);
   // Whatever the device: a speaker song's one track sounds on FM channel 0 here.
   request.player = PlayerKind::fm;
   start(program, request);
   // The player keeps its position in a byte; compare as it reports it.
   const uint16_t position = static_cast<uint8_t>(request.start_position);
   while (wait_second_retrace(program, position)) {
-    update_channel_bars(program, request.player);
+    update_bars(program, request.player);
     const uint16_t now = player_position(program.machine.sound, program.sequencer);
     if (is_escape(program.machine.keyboard.read_key()) || now != position) break;
   }

@@ -1,4 +1,4 @@
-#include "shell/error_report.h"
+#include "files/error_report.h"
 
 namespace nw {
 
@@ -6,6 +6,6 @@ std::string error_text(int number) {
   return std::string("K-DOS: ERROR N\xF8 ") + std::to_string(number) + " FOUND!";
 }
 
-void error_report(SongState& song, int number) { song.status_message = error_text(number); }
+void error_report(std::string& status_message, int number) { status_message = error_text(number); }
 
 }  // namespace nw

@@ -1,0 +1,59 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "files/file_layer.h"
+#include "platform/machine.h"
+#include "playback/sequencer.h"
+#include "screen/input.h"
+#include "screen/palette.h"
+#include "song/buffer.h"
+#include "song/session.h"
+#include "song/song.h"
+
+namespace nw {
+
+// The panel fields the editors change; the shell, which owns the panel, redraws them when asked.
+enum class PanelField { octave, instrument_and_name };
+
+// One running tracker: the machine it runs on, the song, the editor's session values, the STATUS
+// line, the pictures and the player. Tests make as many independent instances as they like, each
+// over its own Machine.
+struct Program {
+  explicit Program(Machine machine_in) : machine(machine_in), buffers(std::make_unique<Buffers>()) {}
+
+  Machine machine;
+  std::unique_ptr<Buffers> buffers;
+  Song song;
+  Session session;
+  std::string status_message;  // the one pending line for the STATUS line
+  Palette palette;
+  PointerState pointer;
+  Sequencer sequencer;  // the player; its tick reaches the hardware through machine.sound
+  std::array<uint8_t, 48> flash_gradient{};  // red, green, blue of entries 16..31 as loaded
+  std::string song_file_base;                // last song file chosen, without its extension
+  std::filesystem::path picture_file;        // notewright.pic, found beside the executable
+  // Set by the shell: the editors sit below the panel and ask for its redraws here.
+  std::function<void(Program&, PanelField)> panel_redraw;
+
+  uint8_t* screen();  // the frame buffer
+  Buffer& main_screen_picture() { return buffers->main_screen_picture; }
+  Buffer& sprite_sheet_picture() { return buffers->sprite_sheet_picture; }
+  Buffer& scratch_buffer() { return buffers->scratch_buffer; }
+  const Buffer& pattern_store() const { return song.pattern_store; }
+  const Buffer& song_header() const { return song.song_header; }
+  // What the screen's modal pieces and the file layer work with.
+  Ui ui() { return Ui{machine, pointer, buffers->sprite_sheet_picture}; }
+  FileServices file_layer() { return FileServices{machine.files, status_message}; }
+};
+
+// Asks the shell to redraw a panel field (nothing happens before the shell is wired in).
+inline void redraw_panel_field(Program& program, PanelField field) {
+  if (program.panel_redraw) program.panel_redraw(program, field);
+}
+
+}  // namespace nw

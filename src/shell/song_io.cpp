@@ -1,0 +1,135 @@
+#include "shell/song_io.h"
+
+#include "files/file_layer.h"
+#include "files/file_texts.h"
+#include "files/mod_format.h"
+#include "files/nwt_format.h"
+#include "files/trk_format.h"
+#include "program/program.h"
+#include "screen/input.h"
+#include "shell/main_screen.h"
+#include "shell/panel.h"
+#include "song/song_layout.h"
+
+namespace nw {
+namespace {
+
+constexpr int adlib_choice = 1, module_voices = 4;
+
+// The loaded song in place, and the session values a load sets.
+void take_song(Program& program, Song&& loaded, SongFileKind kind) {
+  replace_song(program.song, std::move(loaded));
+  Session& s = program.session;
+  if (kind == SongFileKind::mod) {
+    s.device_choice = adlib_choice;
+    s.voices = module_voices;
+  } else {
+    s.device_choice = program.song.active_device - 1;
+    s.voices = program.song.tracks;  // the file keeps no voice count; an SBP song shows its two tracks per voice
+  }
+  s.position = 0;
+}
+
+bool take_parsed(Program& program, SongParse&& parse, SongFileKind kind) {
+  program.status_message = parse.status;  // a warning stays beside a loaded song
+  if (!parse.song) return false;
+  take_song(program, std::move(*parse.song), kind);
+  return true;
+}
+
+bool write_image(Program& program, const std::string& name, std::span<const uint8_t> image) {
+  return save_file_image(program.file_layer(), name, image);
+}
+
+}  // namespace
+
+bool load_song(Program& program, const std::string& name) {
+  const auto image = read_file_image(program.file_layer(), name, nwt_max_file_size);
+  if (!image) return false;
+  return take_parsed(program, parse_nwt(*image), SongFileKind::nwt);
+}
+
+bool save_song(Program& program, const std::string& name) {
+  if (!nwt_can_hold(program.song)) {
+    program.status_message = no_song_in_memory;
+    return false;
+  }
+  return write_image(program, name, write_nwt(program.song));
+}
+
+bool load_module(Program& program, const std::string& name) {
+  const auto image = read_file_image(program.file_layer(), name, module_max_read);
+  if (!image) return false;
+  for (const auto& field : module_sample_names(*image)) show_in_name_field(program, read_name_bytes(field));
+  if (!is_amiga_module(*image)) {
+    dialog_box(program.ui(), program_title, std::string(not_an_amiga_module));
+    program.status_message = not_a_four_channel_module;
+    return false;
+  }
+  return take_parsed(program, parse_module(*image), SongFileKind::mod);
+}
+
+bool save_module(Program& program, const std::string& name) {
+  const FileImage image = write_module(program.song);
+  if (!image.ok()) {
+    program.status_message = image.error;
+    return false;
+  }
+  return write_image(program, name, image.bytes);
+}
+
+bool load_track(Program& program, const std::string& name) {
+  if (!song_open(program.song)) {
+    program.status_message = no_song_in_memory;
+    return false;
+  }
+  const auto image = read_file_image(program.file_layer(), name, trk_header_size + trk_cells_size);
+  if (!image) return false;
+  const TrackParse parse = parse_trk(*image);
+  if (!parse.cells) {
+    program.status_message = parse.status;
+    return false;
+  }
+  write_range(program.song, SongStore::pattern_store, marked_track_range(program.song, program.session.marked_track),
+              *parse.cells);
+  return true;
+}
+
+bool save_track(Program& program, const std::string& name) {
+  if (!song_open(program.song)) {
+    program.status_message = no_song_in_memory;
+    return false;
+  }
+  const std::vector<uint8_t> cells = read_range(program.song, SongStore::pattern_store,
+                                                marked_track_range(program.song, program.session.marked_track));
+  TrackCells track{};
+  std::copy(cells.begin(), cells.end(), track.begin());
+  return write_image(program, name, write_trk(track));
+}
+
+SongFileKind detect_song_file(Program& program, const std::string& name) {
+  const auto image = read_file_image(program.file_layer(), name, song_file_read_limit());
+  return image ? detect_song_kind(*image) : SongFileKind::unknown;
+}
+
+bool load_song_file(Program& program, const std::string& name) {
+  const auto image = read_file_image(program.file_layer(), name, song_file_read_limit());
+  if (!image) return false;
+  const SongFileKind kind = detect_song_kind(*image);
+  if (!take_parsed(program, parse_song_file(*image), kind)) return false;
+  follow_order(program.session, program.song);
+  program.session.marked_track = 0;
+  return true;
+}
+
+bool save_song_file(Program& program, const std::string& name, SongFileKind kind) {
+  switch (kind) {
+    case SongFileKind::nwt: return save_song(program, name);
+    case SongFileKind::mod: return save_module(program, name);
+    case SongFileKind::unknown: break;
+  }
+  program.status_message = "ERROR: NO FILE FORMAT GIVEN!";
+  return false;
+}
+
+}  // namespace nw
