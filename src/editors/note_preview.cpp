@@ -11,8 +11,8 @@ namespace nw {
 namespace {
 
 // The preview arrays hold note bytes 0..192; octaves 12..15, which F2 and a typed octave digit
-// allow, lie beyond them. The old program failed there with an index error and went on with a
-// stale value; here the error is reported the same way and the note is simply not sounded.
+// allow, lie beyond them. Such a note is an index error: it is reported on the STATUS line and
+// not sounded, rather than played from whatever value lies past the arrays.
 bool note_has_preview(Program& program, int note) {
   if (preview_note_in_range(note)) return true;
   error_report(program.status_message, error::index_out_of_range);

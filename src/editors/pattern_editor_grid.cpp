@@ -25,8 +25,8 @@ void text(Program& program, const std::string& s, int x, int y) {
 }
 
 // Note name and octave as one string: "---" for no note. note_names has no entry for semitones
-// 13..15, which only a loaded file can hold; such a cell is reported as an index error, as the old
-// program did, and shows "?" where its name would be.
+// 13..15, which only a loaded file can hold; such a cell is reported as an index error and shows
+// "?" where its name would be.
 std::string note_text(Program& program, uint8_t note) {
   if (note == 0) return "---";
   const int semitone = note & 15;

@@ -2,22 +2,26 @@
 #include <cstdint>
 
 #include "editors/pattern_editor.h"
+#include "screen/screen_layout.h"
 
 namespace nw {
 
 // The grid of the pattern editor inside the main screen's pattern area: a row-number column and
 // eight track columns of 11 visible rows, 6 pixel lines each, the cursor row always on the sixth.
 namespace pattern_grid {
-inline constexpr int top_y = 131, height = 66, row_height = 6, visible_rows = 11;
+inline constexpr int top_y = layout::grid_top, height = layout::grid_rows, row_height = layout::grid_row_pitch,
+                     visible_rows = layout::grid_visible_rows;
 inline constexpr int rows_above_cursor = 5;
 inline constexpr int cursor_line_y = top_y + rows_above_cursor * row_height;  // 161
 inline constexpr int bottom_line_y = top_y + (visible_rows - 1) * row_height;  // 191
-inline constexpr int row_number_x = 4, row_number_w = 8;
-inline constexpr int columns = 8, column_w = 32;
-inline constexpr int column_x(int c) { return 16 + 36 * c; }
+inline constexpr int row_number_x = layout::row_number_column.x, row_number_w = layout::row_number_column.w;
+inline constexpr int columns = layout::track_columns, column_w = layout::track_column(0).w;
+inline constexpr int column_x(int c) { return layout::track_column(c).x; }
 inline constexpr int field_x(int column, int field) { return column_x(column) + 4 * field; }
 inline constexpr int mark_upper_y = cursor_line_y - 1, mark_lower_y = cursor_line_y + 5;  // 160, 166
-inline constexpr uint8_t text_colour = 12, background = 2;
+inline constexpr uint8_t text_colour = layout::white, background = layout::field_purple;
+static_assert(cursor_line_y == layout::cursor_line_y && mark_upper_y == layout::cursor_band_top &&
+              mark_lower_y == layout::cursor_band_bottom);
 // The cursor mark's four pixels, colours 5, 6, 6, 5 left to right, as one 4-byte value.
 inline constexpr uint32_t cursor_mark = 0x05060605;
 inline constexpr uint32_t no_cursor_mark = 0x02020202;

@@ -28,7 +28,7 @@ extern const std::array<const char*, 13> note_names;
 
 // Speaker and FM value of note n for the editors' preview: 0 when n - 1 is 128 or more.
 // `in_range` tells whether the note lies inside the editors' 193-entry arrays (note bytes 0..192);
-// beyond them the old program failed with an index error, which callers report.
+// a note beyond them is an index error, which callers report.
 uint16_t speaker_value(int note);
 uint16_t fm_value(int note);
 inline bool preview_note_in_range(int note) { return note >= 0 && note <= 192; }

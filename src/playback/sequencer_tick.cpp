@@ -11,7 +11,9 @@
 namespace nw {
 namespace {
 
-constexpr uint16_t instrument_voice_offset = 0x114;  // from the order list to record 1
+// From the order list to record 1: the player is handed the order list, not the header start.
+constexpr uint16_t instrument_voice_offset = instrument_record_offset(1) - order_list_offset;
+static_assert(instrument_voice_offset == 0x114);
 
 CellBytes read_cell(const Buffer& store, uint16_t offset) {
   return CellBytes{store.at(offset), store.at(static_cast<uint16_t>(offset + 1)),
@@ -22,7 +24,7 @@ CellBytes read_cell(const Buffer& store, uint16_t offset) {
 void load_instrument(Sequencer& seq, const SlotRoute& route, uint8_t instrument) {
   const Buffer& header = *seq.song_header;
   const uint16_t record =
-      static_cast<uint16_t>(seq.player.order_base + instrument_voice_offset + 64 * (instrument - 1));
+      static_cast<uint16_t>(seq.player.order_base + instrument_voice_offset + instrument_record_size * (instrument - 1));
   if (header.at(record) != fm_voice_type) return;  // any other type leaves the voice in place
   std::array<uint8_t, fm_voice_size> voice;
   for (int i = 0; i < fm_voice_size; ++i) voice[i] = header.at(static_cast<uint16_t>(record + i));

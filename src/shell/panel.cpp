@@ -47,14 +47,14 @@ void draw_panel_field(Program& program, PanelField field) {
 }
 
 void draw_field(Program& program, int y, const std::string& text) {
-  fill_screen_rect(program.screen(), panel::value_x, y, 12, 5, panel_purple);
+  fill_screen_rect(program.screen(), panel::value_x, y, layout::panel_value_box(0).w, layout::panel_value_box(0).h, panel_purple);
   draw_text(program.screen(), text, panel::value_x, y, black, 1);
 }
 
 std::string current_name(Program& program) { return read_name_field(program.song_header(), name_offset(program)); }
 
 void redraw_octave(Program& program) {
-  fill_screen_rect(program.screen(), panel::octave_x, panel::octave_y, panel::octave_w, 5, panel_purple);
+  fill_screen_rect(program.screen(), panel::octave_x, panel::octave_y, panel::octave_w, layout::octave_field.h, panel_purple);
   draw_text(program.screen(), zero_padded(program.session.current_octave, 2), panel::octave_x, panel::octave_y, white, 1);
 }
 

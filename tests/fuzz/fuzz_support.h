@@ -146,11 +146,12 @@ struct FuzzRig {
   // not have shows up in the comparison.
   void reset_song(int tracks, int device) {
     Song& s = program.song;
-    s = SongState{};
+    replace_song(s, Song{});
+    program.session = Session{};
     program.session.voices = device == 3 ? (tracks + 1) / 2 : tracks;
     program.session.device_choice = device - 1;
-    start_song(s, device);
-    set_tracks(s, tracks);
+    start_song(s, program.session, device);
+    set_song_value(s, SongValue::tracks, tracks);
     s.pattern_count = std::min(3, s.max_patterns);
     s.song_length = 5;
     s.restart_position = 2;
@@ -163,26 +164,6 @@ struct FuzzRig {
         byte = static_cast<uint8_t>(x >> 24);
       }
     files.files.clear();
-  }
-};
-
-// Everything a loader may change, to compare after a load that was refused.
-struct SongImage {
-  std::unique_ptr<Buffer> pattern_store, song_header;
-  SongState state;
-  explicit SongImage(Program& p)
-      : pattern_store(std::make_unique<Buffer>(p.song.pattern_store)),
-        song_header(std::make_unique<Buffer>(p.song.song_header)),
-        state(p.song) {}
-  bool same_as(const Program& p) const {
-    const Song& s = p.song;
-    return pattern_store->bytes == p.buffers->pattern_store.bytes && song_header->bytes == p.buffers->song_header.bytes &&
-           s.active_device == state.active_device && p.session.device_choice == state.device_choice &&
-           p.session.voices == state.voices && s.tracks == state.tracks && s.max_patterns == state.max_patterns &&
-           s.pattern_count == state.pattern_count && s.song_length == state.song_length &&
-           p.session.position == state.position && s.restart_position == state.restart_position &&
-           s.timer_divisor == state.timer_divisor && p.session.marked_track == state.marked_track &&
-           p.session.current_pattern == state.current_pattern;
   }
 };
 
@@ -207,6 +188,7 @@ void check_round_trip(const Song& song, Write write, Parse parse) {
   NW_FUZZ_CHECK(s.active_device == song.active_device && s.tracks == song.tracks &&
                 s.pattern_count == song.pattern_count && s.song_length == song.song_length &&
                 s.restart_position == song.restart_position && s.timer_divisor == song.timer_divisor);
+  NW_FUZZ_CHECK(s.pattern_store.bytes == song.pattern_store.bytes && s.song_header.bytes == song.song_header.bytes);
 }
 
 }  // namespace nw::fuzz

@@ -94,7 +94,7 @@ void start(SoundPorts& ports, Sequencer& seq, const Buffer& patterns, const Buff
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 16) return 0;
   const Settings s = read_settings(data);
-  static Buffers* stores = new Buffers;
+  static Song* stores = new Song;
   const size_t rest = size - 16;
   const size_t header_bytes = std::min<size_t>(rest, 4372);
   fill_store(stores->song_header, data + 16, header_bytes, s.seed);
