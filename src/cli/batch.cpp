@@ -2,6 +2,7 @@
 // and reports failures with the STATUS line the tracker would show.
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -128,6 +129,32 @@ VgmSong vgm_from_log(const std::vector<PortEvent>& log, const RenderedSong& song
   return vgm;
 }
 
+// The instruments that notes of the played positions strike and that have no FM voice: on the FM
+// chip they sound nothing (a note without an instrument keeps its channel's voice and is not one).
+struct SilentInstruments {
+  int used = 0, silent = 0;
+};
+SilentInstruments silent_instruments(const Song& song) {
+  std::array<bool, 256> used{};
+  for (int position = 0; position < song.song_length; ++position) {
+    const int pattern = order_entry(song.song_header, position);
+    for (int r = 0; r < rows_per_pattern; ++r)
+      for (int t = 0; t < song.tracks; ++t) {
+        const uint16_t at = cell_offset(song.tracks, pattern, r, t);
+        const uint8_t instrument = song.pattern_store.at(static_cast<uint16_t>(at + cell_instrument));
+        if (song.pattern_store.at(at) != 0 && instrument != 0) used[instrument] = true;
+      }
+  }
+  SilentInstruments count;
+  for (int k = 1; k < 256; ++k) {
+    if (!used[k]) continue;
+    ++count.used;
+    const bool voiced = k <= instrument_count && song.song_header.at(instrument_record_offset(k)) == fm_voice_type;
+    if (!voiced) ++count.silent;
+  }
+  return count;
+}
+
 int render(const CommandLine& c) {
   const bool vgm = is_vgm(c.output);
   if (!vgm && audio_format_for(c.output) == AudioFormat::unknown)
@@ -155,6 +182,12 @@ int render(const CommandLine& c) {
   }
   if (vgm && request.player == PlayerKind::speaker)
     return fail("a speaker song has no FM register log; render it to .wav, .flac or .ogg, or use --pattern");
+  if (request.player == PlayerKind::fm) {
+    const SilentInstruments silent = silent_instruments(program.song);
+    if (silent.silent > 0)
+      std::fprintf(stderr, "notewright: %d of the %d instruments the notes use have no FM voice and stay silent\n",
+                   silent.silent, silent.used);
+  }
 
   AudioEngine& engine = machine.engine();
   engine.set_recording(vgm);

@@ -58,10 +58,13 @@ bool program_can_hold(const NwtHeader& h) {
 
 }  // namespace
 
-bool nwt_can_hold(const Song& s) {
-  return s.active_device >= 1 && s.active_device <= 3 && s.tracks >= 1 && s.tracks <= max_tracks &&
-         s.pattern_count >= 1 && s.pattern_count <= max_patterns_for(s.tracks) && s.song_length >= 1 &&
-         s.song_length <= 256 && s.restart_position >= 0 && s.restart_position < s.song_length;
+std::string_view nwt_refusal(const Song& s) {
+  if (!song_open(s)) return no_song_in_memory;
+  if (s.tracks < 1 || s.tracks > max_tracks) return "ERROR: A SONG FILE HOLDS 18 TRACKS AT MOST!";
+  if (s.active_device > 3 || s.pattern_count < 1 || s.pattern_count > max_patterns_for(s.tracks) ||
+      s.song_length < 1 || s.song_length > 256 || s.restart_position < 0 || s.restart_position >= s.song_length)
+    return "ERROR: SONG VALUES OUT OF RANGE, NOTHING SAVED!";
+  return {};
 }
 
 std::vector<uint8_t> write_nwt(const Song& s) {

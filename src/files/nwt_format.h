@@ -30,9 +30,10 @@ inline constexpr size_t nwt_max_file_size = nwt_body_offset + nwt_song_header_si
 // and the reason.
 SongParse parse_nwt(std::span<const uint8_t> file);
 
-// Whether the song can be written: an open song whose values the header can say.
-bool nwt_can_hold(const Song& song);
-// The file for a song nwt_can_hold accepts.
+// Why a song cannot be written (no song open, more tracks or patterns than a file holds, values
+// out of their ranges), or nothing when it can.
+std::string_view nwt_refusal(const Song& song);
+// The file for a song nwt_refusal has nothing against.
 std::vector<uint8_t> write_nwt(const Song& song);
 
 }  // namespace nw

@@ -189,8 +189,9 @@ bool handle_click(FileDialog& d, int x, int y) {
   }
   if (L::files_name_region.hit(x, y)) type_name(d);
   if (const int drive = drive_at(x, y); drive >= 0) select_drive(d, drive);
-  // Rows overlap by one pixel line; a click acts on the first row it falls in, never on two.
-  for (int i = 0; i < visible_rows; ++i)
+  // Neighbouring rows share one pixel line, the top line of the lower row's text: a click there
+  // acts on that lower row, the one whose name is under the pointer, and never on two.
+  for (int i = visible_rows - 1; i >= 0; --i)
     if (L::files_list_row(i).hit(x, y)) return click_row(d, i);
   return false;
 }

@@ -1,5 +1,7 @@
 #include "shell/song_io.h"
 
+#include <algorithm>
+
 #include "files/file_layer.h"
 #include "files/file_texts.h"
 #include "files/mod_format.h"
@@ -14,7 +16,7 @@
 namespace nw {
 namespace {
 
-constexpr int adlib_choice = 1, module_voices = 4;
+constexpr int adlib_choice = 1, module_voices = 4, max_voices = 9;
 
 // The loaded song in place, and the session values a load sets.
 void take_song(Program& program, Song&& loaded, SongFileKind kind) {
@@ -24,8 +26,12 @@ void take_song(Program& program, Song&& loaded, SongFileKind kind) {
     s.device_choice = adlib_choice;
     s.voices = module_voices;
   } else {
+    // The file keeps no voice count: an SB Pro song has two tracks per voice. VOICES shows what
+    // starting a song from it would give, within the 1..9 its arrows allow, so a song closed and
+    // started again never has more tracks than a file can hold.
+    const int tracks = program.song.tracks;
     s.device_choice = program.song.active_device - 1;
-    s.voices = program.song.tracks;  // the file keeps no voice count; an SBP song shows its two tracks per voice
+    s.voices = std::clamp(program.song.active_device == 3 ? (tracks + 1) / 2 : tracks, 1, max_voices);
   }
   s.position = 0;
 }
@@ -50,8 +56,8 @@ bool load_song(Program& program, const std::string& name) {
 }
 
 bool save_song(Program& program, const std::string& name) {
-  if (!nwt_can_hold(program.song)) {
-    program.status_message = no_song_in_memory;
+  if (const std::string_view refused = nwt_refusal(program.song); !refused.empty()) {
+    program.status_message = refused;
     return false;
   }
   return write_image(program, name, write_nwt(program.song));

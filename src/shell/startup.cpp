@@ -150,7 +150,7 @@ StartupResult run_startup(Program& program, const std::string& argv0) {
   // 4. The picture file; the two blocks lie back to back from its first byte.
   std::string problem;
   const int handle = open_picture_file(program, argv0, problem);
-  if (handle < 0) return {false, "notewright: " + problem};
+  if (handle < 0) return {false, problem};
   const FileResult sought = m.files.seek(handle, 0);
 
   // 5. The mouse. The driver here counts in screen pixels, so its ranges are the screen's.
@@ -163,7 +163,7 @@ StartupResult run_startup(Program& program, const std::string& argv0) {
   // 6.-8. Both pictures and the palette, then the file is closed whatever happened.
   std::string why = sought.ok() ? read_pictures(program, handle) : "it cannot be read from its start";
   m.files.close(handle);
-  if (!why.empty()) return {false, "notewright: the screen pictures " + program.picture_file.string() + " are unusable: " + why};
+  if (!why.empty()) return {false, "the screen pictures " + program.picture_file.string() + " are unusable: " + why};
 
   // 9. The bars' gradient, kept before the animation below drains it.
   for (int k = 0; k < 16; ++k) {

@@ -116,6 +116,7 @@ TEST_F(BatchTools, RenderPlaysOnceThroughWithItsPitchAndSilences) {
   const auto wav = dir / "tune.wav";
   const ToolRun r = run("--render " + song + " -o " + wav.string());
   ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err.find("no FM voice"), std::string::npos) << r.err;  // instrument 1 has its voice
   const Audio a = read_audio(wav);
   ASSERT_EQ(a.rate, 48000);
   ASSERT_EQ(a.channels, 2);
@@ -131,6 +132,18 @@ TEST_F(BatchTools, RenderPlaysOnceThroughWithItsPitchAndSilences) {
                                   left.begin() + static_cast<long>(frame_of_tick(30 * 4, 48000)));
   EXPECT_LT(peak(quiet), 40.0);
   EXPECT_GT(peak(held), 2000.0);
+}
+
+TEST_F(BatchTools, RenderSaysHowManyInstrumentsHaveNoVoice) {
+  put(4, 0, 0, 0, 0x4A, 1);   // instrument 1: the default voice
+  put(4, 0, 1, 1, 0x4A, 5);   // 5 and 200: no FM voice, silent on the chip
+  put(4, 0, 2, 2, 0x4A, 200);
+  put(4, 0, 3, 3, 0, 7);      // an instrument without a note strikes nothing
+  const std::string song = make_song(2, 4, 1, "quiet.nwt");
+  const ToolRun r = run("--render " + song + " --seconds 1 -o " + (dir / "quiet.wav").string());
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.err.find("2 of the 3 instruments the notes use have no FM voice and stay silent"), std::string::npos)
+      << r.err;
 }
 
 TEST_F(BatchTools, LoopsAndSecondsSetTheLength) {

@@ -165,6 +165,19 @@ TEST_F(FileDialogTest, OneClickSelectsASecondOnTheSameFileReturnsIt) {
   EXPECT_EQ(run("*.NWT"), "A.NWT");
 }
 
+TEST_F(FileDialogTest, TheLineTwoRowsShareBelongsToTheRowWhoseNameIsOnIt) {
+  folder.file("a.nwt");
+  folder.file("b.nwt");
+  // Records: ".", "..", A.NWT, B.NWT. Line 88 is the last line of row 2's region, the first of
+  // row 3's and the top line of B.NWT's text; line 87, the gap under A.NWT, is row 2's alone.
+  headless.click(row_x, 88);
+  headless.click(row_x, 87);
+  headless.click(row_x, 87);
+  EXPECT_EQ(run("*.NWT"), "A.NWT");
+  EXPECT_EQ(name_field(1), "B.NWT");
+  EXPECT_EQ(name_field(2), "A.NWT");
+}
+
 TEST_F(FileDialogTest, DotDotListsTheParentFromTheTop) {
   folder.folder("inner/deeper");
   folder.file("inner/x.trk");

@@ -113,6 +113,41 @@ TEST_F(FileFlows, SaveNwtCloseAndLoadNwtBringTheSongBack) {
   EXPECT_EQ(program.song_file_base, "FLOW");
 }
 
+TEST_F(FileFlows, AnSbProSongLoadedClosedAndStartedAgainKeepsItsVoicesAndSaves) {
+  open_song(2, 9, 2);  // SBP, nine voices: 18 tracks
+  machine.type("S");
+  type_name("stereo");
+  click_device(2);  // close
+  machine.type("L");
+  machine.type("O");  // STEREO.NWT, offered by the box
+  run();
+  ASSERT_EQ(program.song.tracks, 18);
+  EXPECT_EQ(field(panel::voices_y), "009");  // nine voices, not the eighteen tracks
+  EXPECT_EQ(field(panel::device_y), "SBP");
+
+  click_device(2);  // close, and start again with what the panel now says
+  click_device(2);
+  machine.type("S");
+  type_name("again");
+  run();
+  EXPECT_TRUE(machine.script_done());
+  EXPECT_EQ(program.song.tracks, 18);
+  EXPECT_EQ(program.session.voices, 9);
+  EXPECT_TRUE(status_line_shows(""));
+  EXPECT_TRUE(std::filesystem::exists(folder.path() / "AGAIN.NWT"));
+}
+
+TEST_F(FileFlows, ASaveThatCannotBeMadeSaysWhy) {
+  open_song(1, 2, 1);  // ADL, two tracks
+  run();
+  program.song.tracks = 19;  // what no file can hold, however a song came to it
+  machine.type("S");
+  type_name("wide");
+  run();
+  EXPECT_TRUE(status_line_shows("ERROR: A SONG FILE HOLDS 18 TRACKS AT MOST!"));
+  EXPECT_FALSE(std::filesystem::exists(folder.path() / "WIDE.NWT"));
+}
+
 TEST_F(FileFlows, LoadModMakesAnAdlibSongOfFourVoices) {
   const Bytes module = make_module({{0, 0, 0, 0x21, 1}, {1, 4, 3, 0x35, 2}});
   std::ofstream(folder.path() / "song.mod", std::ios::binary)

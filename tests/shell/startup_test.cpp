@@ -11,6 +11,7 @@
 #include "files/picture_block.h"
 #include "platform/headless/headless_machine.h"
 #include "program/program.h"
+#include "shell/tracker.h"
 
 namespace nw {
 namespace {
@@ -147,6 +148,13 @@ TEST_F(BadPictureFile, AMissingFileIsReportedAndNotCreated) {
   EXPECT_FALSE(r.ok);
   EXPECT_NE(r.problem.find(p.picture_file.string()), std::string::npos) << r.problem;
   EXPECT_FALSE(fs::exists(p.picture_file));
+
+  // The tracker names itself once before the reason, and ends with status 1.
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(run_tracker(p), 1);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(said.rfind("notewright: cannot open its screen pictures ", 0), 0u) << said;
+  EXPECT_EQ(said.find("notewright:", 1), std::string::npos) << said;
 }
 
 TEST_F(BadPictureFile, ADamagedFileIsReportedAndLeftAsItWas) {

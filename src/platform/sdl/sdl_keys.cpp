@@ -23,6 +23,7 @@ int codepage_byte(char32_t c) {
 }  // namespace
 
 bool is_keypad_digit(const SDL_Keysym& keysym) {
+  if ((keysym.mod & KMOD_NUM) == 0) return false;
   switch (keysym.scancode) {
     case SDL_SCANCODE_KP_2:
     case SDL_SCANCODE_KP_4:
@@ -34,12 +35,14 @@ bool is_keypad_digit(const SDL_Keysym& keysym) {
 
 std::string key_string_for(const SDL_Keysym& keysym) {
   const bool num_lock = (keysym.mod & KMOD_NUM) != 0;
-  // The keypad by position: its keys carry other symbols when Num Lock is off.
+  // The keypad by position, as a PC keyboard gives it: digits with Num Lock on, the cursor keys
+  // printed beside them with Num Lock off. The digits 2 4 6 8 are answered here rather than by
+  // text input so that they reach the pointer as one key each.
   switch (keysym.scancode) {
-    case SDL_SCANCODE_KP_2: return "2";
-    case SDL_SCANCODE_KP_4: return "4";
-    case SDL_SCANCODE_KP_6: return "6";
-    case SDL_SCANCODE_KP_8: return "8";
+    case SDL_SCANCODE_KP_2: return num_lock ? "2" : key::extended(key::down);
+    case SDL_SCANCODE_KP_4: return num_lock ? "4" : key::extended(key::left);
+    case SDL_SCANCODE_KP_6: return num_lock ? "6" : key::extended(key::right);
+    case SDL_SCANCODE_KP_8: return num_lock ? "8" : key::extended(key::up);
     case SDL_SCANCODE_KP_ENTER: return std::string(1, key::enter);
     case SDL_SCANCODE_KP_0: return num_lock ? "" : key::extended(key::insert);
     case SDL_SCANCODE_KP_PERIOD: return num_lock ? "" : key::extended(key::del);

@@ -6,13 +6,14 @@
 namespace nw {
 
 // What a key press gives the DOS key reader, for the keys that do not type a character: an
-// extended key (a zero byte and its scan code), Escape, Enter, Backspace, Tab, and the keypad's
-// 2 4 6 8, which move the pointer whatever Num Lock says. Empty for keys whose character comes
+// extended key (a zero byte and its scan code), Escape, Enter, Backspace, Tab, and the keypad by
+// Num Lock: its 2 4 6 8 are digits with it on and arrows with it off, its 0 . 7 1 9 3 Insert,
+// Delete, Home, End, Page Up and Page Down with it off. Empty for keys whose character comes
 // through text input, and for keys the reader never saw.
 std::string key_string_for(const SDL_Keysym& keysym);
 
-// Whether a key press is one of the keypad digits answered by key_string_for (its text input, if
-// Num Lock sends one, must then be dropped).
+// Whether a key press is one of the keypad digits answered by key_string_for with Num Lock on (its
+// text input must then be dropped).
 bool is_keypad_digit(const SDL_Keysym& keysym);
 
 // Typed text (UTF-8) as the program's characters: code page 437, as a DOS keyboard driver gave

@@ -38,12 +38,15 @@ TEST(SdlKeys, KeysBecomeDosKeyStrings) {
       {keysym(SDLK_RETURN, SDL_SCANCODE_RETURN), "\r"},
       {keysym(SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER), "\r"},
       {keysym(SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE), "\b"},
-      // The keypad's 8 2 4 6 are digits with Num Lock on or off, to move the pointer by five.
+      // The keypad's 8 2 4 6 are digits with Num Lock on and arrows with it off, as on a PC.
       {keysym(SDLK_KP_8, SDL_SCANCODE_KP_8, KMOD_NUM), "8"},
-      {keysym(SDLK_UP, SDL_SCANCODE_KP_8), "8"},
-      {keysym(SDLK_KP_2, SDL_SCANCODE_KP_2), "2"},
-      {keysym(SDLK_KP_4, SDL_SCANCODE_KP_4), "4"},
-      {keysym(SDLK_KP_6, SDL_SCANCODE_KP_6), "6"},
+      {keysym(SDLK_KP_2, SDL_SCANCODE_KP_2, KMOD_NUM), "2"},
+      {keysym(SDLK_KP_4, SDL_SCANCODE_KP_4, KMOD_NUM), "4"},
+      {keysym(SDLK_KP_6, SDL_SCANCODE_KP_6, KMOD_NUM), "6"},
+      {keysym(SDLK_UP, SDL_SCANCODE_KP_8), key::extended(72)},
+      {keysym(SDLK_KP_2, SDL_SCANCODE_KP_2), key::extended(80)},
+      {keysym(SDLK_KP_4, SDL_SCANCODE_KP_4), key::extended(75)},
+      {keysym(SDLK_KP_6, SDL_SCANCODE_KP_6), key::extended(77)},
       // The other keypad keys are Insert, Delete, ... with Num Lock off, and type with it on.
       {keysym(SDLK_KP_0, SDL_SCANCODE_KP_0), key::extended(82)},
       {keysym(SDLK_KP_PERIOD, SDL_SCANCODE_KP_PERIOD), key::extended(83)},
@@ -54,6 +57,12 @@ TEST(SdlKeys, KeysBecomeDosKeyStrings) {
       {keysym(SDLK_LSHIFT, SDL_SCANCODE_LSHIFT), ""},
   };
   for (const Case& c : cases) EXPECT_EQ(key_string_for(c.key), c.expected) << SDL_GetKeyName(c.key.sym);
+}
+
+TEST(SdlKeys, OnlyKeypadDigitsTypedWithNumLockDropTheirTextInput) {
+  EXPECT_TRUE(is_keypad_digit(keysym(SDLK_KP_8, SDL_SCANCODE_KP_8, KMOD_NUM)));
+  EXPECT_FALSE(is_keypad_digit(keysym(SDLK_UP, SDL_SCANCODE_KP_8)));  // an arrow types nothing
+  EXPECT_FALSE(is_keypad_digit(keysym(SDLK_KP_0, SDL_SCANCODE_KP_0, KMOD_NUM)));  // its text is the key
 }
 
 TEST(SdlKeys, TypedTextBecomesCodePage437) {

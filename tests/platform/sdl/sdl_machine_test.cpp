@@ -80,8 +80,11 @@ TEST_F(SdlMachineTest, KeysAndTextArriveInOrderAsKeyStrings) {
   push_key(SDLK_8, SDL_SCANCODE_8);
   push_text("8");  // but the digit row's is
   push_text("é");
+  push_key(SDLK_DOWN, SDL_SCANCODE_KP_2);  // Num Lock off: the keypad's arrows, which type nothing
+  push_key(SDLK_UP, SDL_SCANCODE_KP_8);
   push_key(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
-  const std::vector<std::string> expected = {"a", key::extended(key::right), "8", "8", "\x82", "\x1b"};
+  const std::vector<std::string> expected = {"a",    key::extended(key::right), "8", "8", "\x82",
+                                             key::extended(key::down), key::extended(key::up), "\x1b"};
   EXPECT_EQ(keys(), expected);
 }
 
