@@ -108,7 +108,7 @@ std::array<std::array<uint8_t, 20>, module_instruments> module_sample_names(std:
   return names;
 }
 
-SongParse parse_module(std::span<const uint8_t> file) {
+SongParse parse_module(std::span<const uint8_t> file, Song& song) {
   SongParse result;
   if (!is_amiga_module(file)) {
     result.status = not_a_four_channel_module;
@@ -124,35 +124,46 @@ SongParse parse_module(std::span<const uint8_t> file) {
   const int pattern_count = highest + 1;
   const size_t cells_size = static_cast<size_t>(pattern_count) * module_pattern_size;
   const size_t available = file.size() > module_header_size ? file.size() - module_header_size : 0;
-  std::vector<uint8_t> cells(cells_size);  // missing bytes stay 0
-  std::copy_n(file.begin() + module_header_size, std::min(available, cells_size), cells.begin());
-
-  Song& s = result.song.emplace();
+  // The song changes only from here on, once the file is known good. Cells the file does not hold
+  // read as zero bytes, which convert to empty cells; the store beyond the patterns is emptied.
   PeriodNotes notes;
   build_period_notes(notes);
-  uint8_t* store = s.pattern_store.bytes.data();
-  for (size_t c = 0; c < cells.size(); c += 4) {
-    const ModuleCell cell = convert_cell(notes, cells.data() + c);
+  const uint8_t* cells = file.data() + std::min(file.size(), static_cast<size_t>(module_header_size));
+  const size_t whole_cells = std::min(available, cells_size) / 4 * 4;
+  std::vector<uint8_t>& store = song.pattern_store.bytes;
+  auto put = [&](size_t c, const uint8_t* bytes) {
+    const ModuleCell cell = convert_cell(notes, bytes);
     store[c] = cell.note;
     store[c + 1] = cell.instrument;
     store[c + 2] = cell.effect;
     store[c + 3] = cell.parameter;
+  };
+  for (size_t c = 0; c < whole_cells; c += 4) put(c, cells + c);
+  for (size_t c = whole_cells; c < cells_size; c += 4) {
+    uint8_t bytes[4] = {};
+    std::copy_n(cells + c, std::min<size_t>(4, available > c ? available - c : 0), bytes);
+    put(c, bytes);
   }
-  auto& song_header = s.song_header.bytes;
+  std::fill(store.begin() + static_cast<std::ptrdiff_t>(cells_size), store.end(), 0);
+  // The name, the order list and the instrument names; nothing else of SongHeader.
+  std::vector<uint8_t>& song_header = song.song_header.bytes;
+  std::fill(song_header.begin(), song_header.begin() + song_header_end, 0);
   std::copy_n(header.begin(), name_length, song_header.begin() + song_name_offset);
   for (int k = 1; k <= module_instruments; ++k)
     std::copy_n(sample_name(header, k), name_length, song_header.begin() + instrument_name_offset(k));
   std::copy_n(orders, module_order_entries, song_header.begin() + order_list_offset);
 
   // A length byte of 0 would leave the song without a position to play.
-  s.song_length = std::max<int>(header[module_length_offset], 1);
-  s.restart_position = header[module_restart_offset];
-  if (s.restart_position > s.song_length - 1) s.restart_position = 0;
-  s.pattern_count = pattern_count;
-  s.tracks = module_channels;
-  s.max_patterns = max_patterns_for(module_channels);
-  s.active_device = 2;
-  s.timer_divisor = default_timer_divisor;
+  const int song_length = std::max<int>(header[module_length_offset], 1);
+  const int restart = header[module_restart_offset];
+  song.active_device = 2;
+  song.tracks = module_channels;
+  song.max_patterns = max_patterns_for(module_channels);
+  song.pattern_count = pattern_count;
+  song.song_length = song_length;
+  song.restart_position = restart > song_length - 1 ? 0 : restart;
+  song.timer_divisor = default_timer_divisor;
+  result.loaded = true;
   if (available < cells_size) result.status = module_cut_short;
   return result;
 }

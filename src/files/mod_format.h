@@ -42,7 +42,7 @@ std::array<std::array<uint8_t, 20>, module_instruments> module_sample_names(std:
 // The module as a four-track AdLib song. A file that is no module, or that needs more patterns
 // than the store holds, gives no song and the reason. A module whose pattern data is cut short
 // gives the song with the missing cells empty and a warning in `status`.
-SongParse parse_module(std::span<const uint8_t> file);
+SongParse parse_module(std::span<const uint8_t> file, Song& song);
 
 // The song's notes and instruments as a module without samples (effects are not written). A song
 // a module cannot hold (more than 4 tracks, 64 patterns or 128 positions) gives the reason.

@@ -95,7 +95,7 @@ std::vector<uint8_t> write_nwt(const Song& s) {
   return out;
 }
 
-SongParse parse_nwt(std::span<const uint8_t> file) {
+SongParse parse_nwt(std::span<const uint8_t> file, Song& song) {
   SongParse result;
   // A file shorter than the header reads as if the rest of the header were zero bytes.
   uint8_t header[nwt_header_size] = {};
@@ -121,17 +121,20 @@ SongParse parse_nwt(std::span<const uint8_t> file) {
     return result;
   }
 
-  Song& s = result.song.emplace();
-  std::copy_n(header + nwt_magic.size(), name_length, s.song_header.bytes.begin() + song_name_offset);
-  std::copy_n(body.begin() + 3, nwt_song_header_size, s.song_header.bytes.begin() + header_region_offset);
-  std::copy(body.begin() + 3 + nwt_song_header_size, body.end(), s.pattern_store.bytes.begin());
-  s.timer_divisor = static_cast<uint16_t>(body[0] | body[1] << 8);
-  s.active_device = device;
-  s.tracks = h.tracks;
-  s.max_patterns = max_patterns_for(h.tracks);
-  s.pattern_count = h.pattern_count;
-  s.song_length = h.song_length;
-  s.restart_position = h.restart_position;
+  // The header region follows the name in SongHeader, so the two make one run from offset 0.
+  std::vector<uint8_t> header_start(song_name_offset + name_length + nwt_song_header_size);
+  std::copy_n(header + nwt_magic.size(), name_length, header_start.begin() + song_name_offset);
+  std::copy_n(body.begin() + 3, nwt_song_header_size, header_start.begin() + header_region_offset);
+  song.active_device = device;
+  song.tracks = h.tracks;
+  song.max_patterns = max_patterns_for(h.tracks);
+  song.pattern_count = h.pattern_count;
+  song.song_length = h.song_length;
+  song.restart_position = h.restart_position;
+  song.timer_divisor = static_cast<uint16_t>(body[0] | body[1] << 8);
+  song.pattern_store.assign_start(body.subspan(3 + nwt_song_header_size));
+  song.song_header.assign_start(header_start, song_header_end);
+  result.loaded = true;
   return result;
 }
 

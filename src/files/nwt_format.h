@@ -28,7 +28,7 @@ inline constexpr size_t nwt_max_file_size = nwt_body_offset + nwt_song_header_si
 // The song a file holds. A file that is not a good song file (wrong magic, header values the
 // program cannot hold, a device other than 1 to 3) or that ends before its patterns gives no song
 // and the reason.
-SongParse parse_nwt(std::span<const uint8_t> file);
+SongParse parse_nwt(std::span<const uint8_t> file, Song& song);
 
 // Why a song cannot be written (no song open, more tracks or patterns than a file holds, values
 // out of their ranges), or nothing when it can.

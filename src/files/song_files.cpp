@@ -16,10 +16,10 @@ SongFileKind detect_song_kind(std::span<const uint8_t> file) {
 
 size_t song_file_read_limit() { return std::max(nwt_max_file_size, module_max_read); }
 
-SongParse parse_song_file(std::span<const uint8_t> file) {
+SongParse parse_song_file(std::span<const uint8_t> file, Song& song) {
   switch (detect_song_kind(file)) {
-    case SongFileKind::nwt: return parse_nwt(file);
-    case SongFileKind::mod: return parse_module(file);
+    case SongFileKind::nwt: return parse_nwt(file, song);
+    case SongFileKind::mod: return parse_module(file, song);
     case SongFileKind::unknown: break;
   }
   SongParse result;

@@ -18,6 +18,6 @@ size_t song_file_read_limit();
 inline constexpr const char* not_a_song_file = "ERROR: FILE IS NOT A SONG OR AN AMIGA MODULE!";
 
 // The song in a file of either kind (found by content); the reason when it is neither or bad.
-SongParse parse_song_file(std::span<const uint8_t> file);
+SongParse parse_song_file(std::span<const uint8_t> file, Song& song);
 
 }  // namespace nw

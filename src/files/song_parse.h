@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,10 +7,15 @@
 
 namespace nw {
 
-// What a song parser made of a file's bytes: the song, or nothing and the STATUS line that says
-// why. A song may come with a warning (a module cut short) in `status`.
+// What a song parser made of a file's bytes. A parser is given the song to fill: when it loads, every
+// value and every byte of the song is the file's (or zero where the file says nothing): all of
+// PatternStore and SongHeader up to its end of the song (4392; what lies beyond is no part of a
+// song and is left as it was, as with any edit); when it
+// does not, the song is as it was and `status` says why. A loaded song may come with a warning (a
+// module cut short) in `status`. The parser writes the song directly and tells no watcher: it is
+// given a song of its own, which replace_song then puts in place of the program's.
 struct SongParse {
-  std::optional<Song> song;
+  bool loaded = false;
   std::string status;
 };
 

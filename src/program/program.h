@@ -30,6 +30,9 @@ struct Program {
   std::unique_ptr<Buffers> buffers;
   Song song;
   Session session;
+  // The song a load reads into before it changes places with `song`: a file that is refused
+  // leaves the song as it was, and one that loads takes the place without new memory.
+  Song incoming_song;
   std::string status_message;  // the one pending line for the STATUS line
   Palette palette;
   PointerState pointer;

@@ -19,8 +19,8 @@ namespace {
 constexpr int adlib_choice = 1, module_voices = 4, max_voices = 9;
 
 // The loaded song in place, and the session values a load sets.
-void take_song(Program& program, Song&& loaded, SongFileKind kind) {
-  replace_song(program.song, std::move(loaded));
+void take_song(Program& program, SongFileKind kind) {
+  replace_song(program.song, program.incoming_song);
   Session& s = program.session;
   if (kind == SongFileKind::mod) {
     s.device_choice = adlib_choice;
@@ -36,10 +36,10 @@ void take_song(Program& program, Song&& loaded, SongFileKind kind) {
   s.position = 0;
 }
 
-bool take_parsed(Program& program, SongParse&& parse, SongFileKind kind) {
+bool take_parsed(Program& program, const SongParse& parse, SongFileKind kind) {
   program.status_message = parse.status;  // a warning stays beside a loaded song
-  if (!parse.song) return false;
-  take_song(program, std::move(*parse.song), kind);
+  if (!parse.loaded) return false;
+  take_song(program, kind);
   return true;
 }
 
@@ -52,7 +52,7 @@ bool write_image(Program& program, const std::string& name, std::span<const uint
 bool load_song(Program& program, const std::string& name) {
   const auto image = read_file_image(program.file_layer(), name, nwt_max_file_size);
   if (!image) return false;
-  return take_parsed(program, parse_nwt(*image), SongFileKind::nwt);
+  return take_parsed(program, parse_nwt(*image, program.incoming_song), SongFileKind::nwt);
 }
 
 bool save_song(Program& program, const std::string& name) {
@@ -72,7 +72,7 @@ bool load_module(Program& program, const std::string& name) {
     program.status_message = not_a_four_channel_module;
     return false;
   }
-  return take_parsed(program, parse_module(*image), SongFileKind::mod);
+  return take_parsed(program, parse_module(*image, program.incoming_song), SongFileKind::mod);
 }
 
 bool save_module(Program& program, const std::string& name) {
@@ -122,7 +122,7 @@ bool load_song_file(Program& program, const std::string& name) {
   const auto image = read_file_image(program.file_layer(), name, song_file_read_limit());
   if (!image) return false;
   const SongFileKind kind = detect_song_kind(*image);
-  if (!take_parsed(program, parse_song_file(*image), kind)) return false;
+  if (!take_parsed(program, parse_song_file(*image, program.incoming_song), kind)) return false;
   follow_order(program.session, program.song);
   program.session.marked_track = 0;
   return true;

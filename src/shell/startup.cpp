@@ -142,7 +142,8 @@ StartupResult run_startup(Program& program, const std::string& argv0) {
 
   // 2. Song defaults. The device labels, note names, both note tables (3.) and the pointer image
   //    are constant data of the program and need no filling.
-  replace_song(program.song, Song{});
+  Song empty;
+  replace_song(program.song, empty);
   program.session.marked_track = 0;
   program.session.voices = 1;
   program.session.device_choice = 0;

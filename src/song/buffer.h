@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace nw {
@@ -12,6 +13,13 @@ namespace nw {
 // a song (two buffers) can be built, returned and kept as a value without filling a small stack.
 struct Buffer {
   std::vector<uint8_t> bytes = std::vector<uint8_t>(65536);
+
+  // The given bytes from offset 0 and zero bytes after them up to `end`: a store filled from a file.
+  void assign_start(std::span<const uint8_t> start, size_t end = 65536) {
+    const size_t n = std::min({start.size(), end, bytes.size()});
+    std::copy_n(start.begin(), n, bytes.begin());
+    std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(n), bytes.begin() + static_cast<std::ptrdiff_t>(end), 0);
+  }
 
   uint8_t& at(uint16_t offset) { return bytes[offset]; }
   uint8_t at(uint16_t offset) const { return bytes[offset]; }

@@ -17,7 +17,7 @@ void close_song(Song& song, Session& session) {
   Song empty;
   empty.tracks = song.tracks;
   empty.max_patterns = song.max_patterns;
-  replace_song(song, std::move(empty));
+  replace_song(song, empty);
   session.position = 0;
   session.current_pattern = 0;
   session.marked_track = 0;

@@ -79,10 +79,9 @@ void set_song_value(Song& song, SongValue value, int new_value) {
   tell(song, change);
 }
 
-void replace_song(Song& song, Song&& replacement) {
-  SongWatcher* watcher = song.watcher;
-  song = std::move(replacement);
-  song.watcher = watcher;
+void replace_song(Song& song, Song& replacement) {
+  std::swap(song, replacement);
+  std::swap(song.watcher, replacement.watcher);
   SongChange change;
   change.kind = SongChange::Kind::whole_song;
   tell(song, change);

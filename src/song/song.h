@@ -29,8 +29,8 @@ struct Song {
   Buffer pattern_store;         // every pattern, cell after cell
   Buffer song_header;           // song name, order list, instrument records
 
-  // Hears of every change made through the edit operations; not part of the song, so a song read
-  // from a file and put in place with replace_song keeps the watcher of the song it replaces.
+  // Hears of every change made through the edit operations; not part of the song, so it stays
+  // where it is when replace_song puts another song in place.
   SongWatcher* watcher = nullptr;
 };
 
@@ -80,8 +80,10 @@ std::vector<uint8_t> read_range(const Song& song, SongStore store, const ByteRan
 void write_range(Song& song, SongStore store, const ByteRange& range, std::span<const uint8_t> packed);
 void fill_range(Song& song, SongStore store, const ByteRange& range, uint8_t value);
 void set_song_value(Song& song, SongValue value, int new_value);  // tracks also sets max_patterns
-// The whole song at once, by a loaded one or by an empty one; the watcher stays.
-void replace_song(Song& song, Song&& replacement);
+// The whole song at once, by a loaded one or by an empty one: the two songs change places, so
+// `replacement` holds the song that was replaced and no store is copied or allocated. Each keeps
+// its own watcher.
+void replace_song(Song& song, Song& replacement);
 
 // Conveniences over the writers.
 void set_store_byte(Song& song, SongStore store, uint16_t offset, uint8_t value);

@@ -113,7 +113,10 @@ TEST_F(ModWriter, SongsAModuleCannotHoldAreRefused) {
       {"65 patterns of one track", 1, 0, 65, 1, "ERROR: A MODULE HOLDS 64 PATTERNS AT MOST!"},
   };
   for (const Case& c : cases) {
-    replace_song(program.song, Song{});
+    {
+      Song empty;
+      replace_song(program.song, empty);
+    }
     program.session = Session{};
     open_song(c.voices, c.device_choice, c.device_choice + 1);
     program.song.pattern_count = c.pattern_count;

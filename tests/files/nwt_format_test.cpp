@@ -71,7 +71,10 @@ TEST_F(NwtFormat, FullSongsComeBackByteForByteIncludingWholeStores) {
     SCOPED_TRACE(::testing::Message() << c.voices << " voices, " << c.pattern_count << " patterns");
     program.song.pattern_store.fill(0);
     program.song.song_header.fill(0);
-    replace_song(program.song, Song{});
+    {
+      Song empty;
+      replace_song(program.song, empty);
+    }
     program.session = Session{};
     make_song(c.voices, c.device_choice, c.pattern_count, c.song_length, c.restart);
     const size_t pattern_bytes = static_cast<size_t>(program.song.tracks) * c.pattern_count * 256;

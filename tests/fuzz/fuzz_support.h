@@ -146,7 +146,8 @@ struct FuzzRig {
   // not have shows up in the comparison.
   void reset_song(int tracks, int device) {
     Song& s = program.song;
-    replace_song(s, Song{});
+    Song empty;
+    replace_song(s, empty);
     program.session = Session{};
     program.session.voices = device == 3 ? (tracks + 1) / 2 : tracks;
     program.session.device_choice = device - 1;
@@ -182,9 +183,9 @@ inline void check_song_is_sound(const Song& s) {
 template <typename Write, typename Parse>
 void check_round_trip(const Song& song, Write write, Parse parse) {
   const auto bytes = write(song);
-  const SongParse again = parse(std::span<const uint8_t>(bytes.data(), bytes.size()));
-  NW_FUZZ_CHECK(again.song.has_value());
-  const Song& s = *again.song;
+  static Song* read_back = new Song;  // never destroyed: libFuzzer exits without unwinding
+  NW_FUZZ_CHECK(parse(std::span<const uint8_t>(bytes.data(), bytes.size()), *read_back).loaded);
+  const Song& s = *read_back;
   NW_FUZZ_CHECK(s.active_device == song.active_device && s.tracks == song.tracks &&
                 s.pattern_count == song.pattern_count && s.song_length == song.song_length &&
                 s.restart_position == song.restart_position && s.timer_divisor == song.timer_divisor);

@@ -86,9 +86,11 @@ TEST_F(SongEdits, ReplacingOrClosingTheSongKeepsItsWatcher) {
   Song loaded;
   loaded.active_device = 2;
   loaded.song_header.at(0) = 'A';
-  replace_song(song, std::move(loaded));
+  replace_song(song, loaded);
   EXPECT_EQ(song.watcher, &recorder);
+  EXPECT_EQ(loaded.watcher, nullptr);
   EXPECT_EQ(song.song_header.at(0), 'A');
+  EXPECT_EQ(loaded.active_device, 0);  // the replaced song, kept by the caller
   Session session;
   session.position = 3;
   close_song(song, session);
