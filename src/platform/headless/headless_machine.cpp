@@ -1,7 +1,5 @@
 #include "platform/headless/headless_machine.h"
 
-#include <algorithm>
-
 #include "platform/host/png_file.h"
 
 namespace nw {
@@ -70,15 +68,11 @@ void HeadlessMachine::release(const Step& step) {
   pending_kind_ = step.kind;
   switch (step.kind) {
     case Step::Kind::key: keys_.push_back(step.key_string); break;
-    case Step::Kind::move:
-      mouse_x_ = std::clamp(step.x, min_x_, max_x_);
-      mouse_y_ = std::clamp(step.y, min_y_, max_y_);
-      break;
+    case Step::Kind::move: move_pointer(mouse_, step.x, step.y); break;
     case Step::Kind::press:
-      mouse_x_ = std::clamp(step.x, min_x_, max_x_);
-      mouse_y_ = std::clamp(step.y, min_y_, max_y_);
-      if (step.button != 1) ++press_count_[0];
-      if (step.button != 0) ++press_count_[1];
+      move_pointer(mouse_, step.x, step.y);
+      if (step.button != 1) count_press(mouse_, 0);
+      if (step.button != 0) count_press(mouse_, 1);
       break;
     case Step::Kind::call: break;
   }
@@ -175,20 +169,21 @@ std::string HeadlessMachine::read_key() {
   return k;
 }
 
+int HeadlessMachine::reset() {
+  reset_driver(mouse_);
+  return -1;
+}
+
 void HeadlessMachine::read_position(int& x, int& y) {
   if (mouse_pending_ && pending_kind_ == Step::Kind::move) mouse_pending_ = false;
-  x = mouse_x_;
-  y = mouse_y_;
+  x = mouse_.x;
+  y = mouse_.y;
 }
 
-void HeadlessMachine::set_position(int x, int y) {
-  mouse_x_ = std::clamp(x, min_x_, max_x_);
-  mouse_y_ = std::clamp(y, min_y_, max_y_);
-}
+void HeadlessMachine::set_position(int x, int y) { move_pointer(mouse_, x, y); }
 
 int HeadlessMachine::read_press_count(int button) {
-  const int n = press_count_[button & 1];
-  press_count_[button & 1] = 0;
+  const int n = take_press_count(mouse_, button);
   if (n != 0) {
     idle_ = false;
     if (mouse_pending_ && pending_kind_ == Step::Kind::press) mouse_pending_ = false;
@@ -196,16 +191,8 @@ int HeadlessMachine::read_press_count(int button) {
   return n;
 }
 
-void HeadlessMachine::set_horizontal_range(int min_x, int max_x) {
-  min_x_ = min_x;
-  max_x_ = max_x;
-  mouse_x_ = std::clamp(mouse_x_, min_x_, max_x_);
-}
+void HeadlessMachine::set_horizontal_range(int min_x, int max_x) { limit_horizontal(mouse_, min_x, max_x); }
 
-void HeadlessMachine::set_vertical_range(int min_y, int max_y) {
-  min_y_ = min_y;
-  max_y_ = max_y;
-  mouse_y_ = std::clamp(mouse_y_, min_y_, max_y_);
-}
+void HeadlessMachine::set_vertical_range(int min_y, int max_y) { limit_vertical(mouse_, min_y, max_y); }
 
 }  // namespace nw

@@ -13,6 +13,7 @@
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/mouse.h"
+#include "platform/mouse_driver.h"
 
 namespace nw {
 
@@ -69,7 +70,7 @@ class HeadlessMachine final : public Display, public Keyboard, public Mouse {
   // Advance virtual time by whole frames (rendering audio), as if the program waited.
   void advance_frames(uint64_t frames);
   // Puts a press straight into the driver's count (a click made outside any poll).
-  void inject_press(int button) { ++press_count_[button]; }
+  void inject_press(int button) { count_press(mouse_, button); }
 
   // --- Display --------------------------------------------------------------------------------
   uint8_t* frame_buffer() override { return frame_.data(); }
@@ -83,7 +84,7 @@ class HeadlessMachine final : public Display, public Keyboard, public Mouse {
   int set_typematic() override { return 0; }
 
   // --- Mouse ----------------------------------------------------------------------------------
-  int reset() override { return -1; }
+  int reset() override;
   void read_position(int& x, int& y) override;
   void set_position(int x, int y) override;
   int read_press_count(int button) override;
@@ -118,9 +119,7 @@ class HeadlessMachine final : public Display, public Keyboard, public Mouse {
   bool mouse_pending_ = false;     // a released mouse step the program has not read yet
   Step::Kind pending_kind_ = Step::Kind::key;
   uint64_t retrace_waits_ = 0;
-  int mouse_x_ = 0, mouse_y_ = 0;
-  int min_x_ = 0, max_x_ = 319, min_y_ = 0, max_y_ = 199;
-  int press_count_[2] = {0, 0};
+  MouseDriver mouse_;
   bool capture_ = false;
   std::vector<int16_t> audio_;
 };

@@ -177,11 +177,6 @@ void SdlMachine::queue_key(std::string key_string) {
   if (keys_.size() < key_buffer_size) keys_.push_back(std::move(key_string));
 }
 
-void SdlMachine::move_mouse_to(int x, int y) {
-  mouse_x_ = std::clamp(x, min_x_, max_x_);
-  mouse_y_ = std::clamp(y, min_y_, max_y_);
-}
-
 void SdlMachine::handle_key_down(const SDL_Event& event) {
   const SDL_Keysym& keysym = event.key.keysym;
   drop_text_.clear();
@@ -214,15 +209,15 @@ void SdlMachine::handle(const SDL_Event& event) {
     case SDL_MOUSEMOTION: {
       int x = 0, y = 0;
       screen_.to_picture(event.motion.x, event.motion.y, x, y);
-      move_mouse_to(x, y);
+      move_pointer(mouse_, x, y);
       break;
     }
     case SDL_MOUSEBUTTONDOWN: {
       int x = 0, y = 0;
       screen_.to_picture(event.button.x, event.button.y, x, y);
-      move_mouse_to(x, y);
-      if (event.button.button == SDL_BUTTON_LEFT) ++press_count_[0];
-      if (event.button.button == SDL_BUTTON_RIGHT) ++press_count_[1];
+      move_pointer(mouse_, x, y);
+      if (event.button.button == SDL_BUTTON_LEFT) count_press(mouse_, 0);
+      if (event.button.button == SDL_BUTTON_RIGHT) count_press(mouse_, 1);
       break;
     }
     case SDL_WINDOWEVENT:
@@ -259,26 +254,22 @@ std::string SdlMachine::read_key() {
 // and a later move are then never seen in the wrong order.
 
 int SdlMachine::reset() {
-  press_count_[0] = press_count_[1] = 0;
-  min_x_ = 0;
-  max_x_ = screen_width - 1;
-  min_y_ = 0;
-  max_y_ = screen_height - 1;
+  reset_driver(mouse_);
   return -1;
 }
 
 void SdlMachine::read_position(int& x, int& y) {
   present_if_changed();
-  x = mouse_x_;
-  y = mouse_y_;
+  x = mouse_.x;
+  y = mouse_.y;
 }
 
 void SdlMachine::set_position(int x, int y) {
-  move_mouse_to(x, y);
+  move_pointer(mouse_, x, y);
   // The desktop's pointer follows, so that the next move of the mouse goes on from here.
   if (screen_.has_mouse_focus()) {
     int wx = 0, wy = 0;
-    screen_.to_window(mouse_x_, mouse_y_, wx, wy);
+    screen_.to_window(mouse_.x, mouse_.y, wx, wy);
     SDL_WarpMouseInWindow(nullptr, wx, wy);
   }
   idle_ = false;
@@ -286,22 +277,11 @@ void SdlMachine::set_position(int x, int y) {
 
 int SdlMachine::read_press_count(int button) {
   present_if_changed();
-  int& count = press_count_[button & 1];
-  const int n = count;
-  count = 0;
-  return n;
+  return take_press_count(mouse_, button);
 }
 
-void SdlMachine::set_horizontal_range(int min_x, int max_x) {
-  min_x_ = std::min(min_x, max_x);
-  max_x_ = std::max(min_x, max_x);
-  move_mouse_to(mouse_x_, mouse_y_);
-}
+void SdlMachine::set_horizontal_range(int min_x, int max_x) { limit_horizontal(mouse_, min_x, max_x); }
 
-void SdlMachine::set_vertical_range(int min_y, int max_y) {
-  min_y_ = std::min(min_y, max_y);
-  max_y_ = std::max(min_y, max_y);
-  move_mouse_to(mouse_x_, mouse_y_);
-}
+void SdlMachine::set_vertical_range(int min_y, int max_y) { limit_vertical(mouse_, min_y, max_y); }
 
 }  // namespace nw

@@ -13,6 +13,7 @@
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/mouse.h"
+#include "platform/mouse_driver.h"
 #include "platform/sdl/frame_clock.h"
 #include "platform/sdl/sdl_screen.h"
 
@@ -96,7 +97,6 @@ class SdlMachine final : public Display, public Keyboard, public Mouse {
   void wait_until(time_point when);
   void wait_for_event_or_frame();
   void queue_key(std::string key_string);
-  void move_mouse_to(int x, int y);
 
   AudioEngine engine_;
   HostFiles files_;
@@ -115,9 +115,7 @@ class SdlMachine final : public Display, public Keyboard, public Mouse {
   std::deque<std::string> keys_;
   std::string drop_text_;  // the text input that follows a keypad digit already queued
 
-  int mouse_x_ = 0, mouse_y_ = 0;
-  int min_x_ = 0, max_x_ = screen_width - 1, min_y_ = 0, max_y_ = screen_height - 1;
-  int press_count_[2] = {0, 0};
+  MouseDriver mouse_;
 };
 
 // The first notewright-NNNN.png (from 0001) not yet in the folder; empty when all are taken.
