@@ -99,31 +99,28 @@ void HeadlessMachine::advance_to(uint64_t time) {
 void HeadlessMachine::advance_frames(uint64_t frames) { advance_to(time_ + frames * subframes); }
 
 bool HeadlessMachine::save_png(const std::filesystem::path& path, std::string* error) const {
-  return write_indexed_png(path, IndexedPicture{frame_.data(), screen_width, screen_height, dac_.data()}, error);
+  return write_indexed_png(path, IndexedPicture{vga_.frame.data(), screen_width, screen_height, vga_.dac.data()}, error);
 }
 
 void HeadlessMachine::set_video_mode() {
-  frame_.fill(0);
-  dac_.fill(0);
+  set_mode_13h(vga_);
   idle_ = false;
 }
 
 void HeadlessMachine::set_palette_entry(uint8_t index, uint8_t red, uint8_t green, uint8_t blue) {
-  dac_[index * 3] = red & 63;
-  dac_[index * 3 + 1] = green & 63;
-  dac_[index * 3 + 2] = blue & 63;
+  set_dac_entry(vga_, index, red, green, blue);
   idle_ = false;
 }
 
 void HeadlessMachine::wait_retrace() {
   ++retrace_waits_;
-  // The retrace is the last subframe of each frame; it ends at the frame boundary.
+  // The retrace is the last slice of each frame; it ends at the frame boundary.
   advance_to((time_ / subframes + 1) * subframes);
 }
 
 bool HeadlessMachine::retrace_in_progress() {
   advance_to(time_ + 1);
-  return time_ % subframes == subframes - 1;
+  return slice_in_retrace(time_);
 }
 
 std::string HeadlessMachine::read_key() {

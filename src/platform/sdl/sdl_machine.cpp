@@ -65,12 +65,12 @@ std::string SdlMachine::sound_error() const {
 // --- the picture --------------------------------------------------------------------------------
 
 bool SdlMachine::present_if_changed() {
-  const bool drawn = std::memcmp(frame_.data(), shown_.data(), shown_.size()) != 0;
+  const bool drawn = std::memcmp(vga_.frame.data(), shown_.data(), shown_.size()) != 0;
   if (!drawn && !palette_changed_ && !expose_) return false;
-  std::memcpy(shown_.data(), frame_.data(), shown_.size());
+  std::memcpy(shown_.data(), vga_.frame.data(), shown_.size());
   palette_changed_ = false;
   expose_ = false;
-  screen_.present(shown_.data(), dac_.data());
+  screen_.present(shown_.data(), vga_.dac.data());
   return drawn;
 }
 
@@ -79,8 +79,8 @@ std::string SdlMachine::save_screenshot() {
   const std::filesystem::path folder = std::filesystem::current_path(ec);
   const std::string name = next_screenshot_name(folder);
   std::string error = "every name up to notewright-9999.png is taken";
-  if (!name.empty() && write_indexed_png(folder / name, IndexedPicture{frame_.data(), screen_width, screen_height,
-                                                                       dac_.data()},
+  if (!name.empty() && write_indexed_png(folder / name, IndexedPicture{vga_.frame.data(), screen_width, screen_height,
+                                                                       vga_.dac.data()},
                                          &error)) {
     std::printf("%s\n", name.c_str());
     std::fflush(stdout);
@@ -91,20 +91,14 @@ std::string SdlMachine::save_screenshot() {
 }
 
 void SdlMachine::set_video_mode() {
-  frame_.fill(0);
-  dac_.fill(0);
+  set_mode_13h(vga_);
   palette_changed_ = true;
   idle_ = false;
   present_if_changed();
 }
 
 void SdlMachine::set_palette_entry(uint8_t index, uint8_t red, uint8_t green, uint8_t blue) {
-  const uint8_t entry[3] = {static_cast<uint8_t>(red & 63), static_cast<uint8_t>(green & 63),
-                            static_cast<uint8_t>(blue & 63)};
-  if (std::memcmp(&dac_[index * 3], entry, 3) != 0) {
-    std::memcpy(&dac_[index * 3], entry, 3);
-    palette_changed_ = true;
-  }
+  if (set_dac_entry(vga_, index, red, green, blue)) palette_changed_ = true;
   idle_ = false;
 }
 

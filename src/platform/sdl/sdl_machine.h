@@ -16,6 +16,7 @@
 #include "platform/mouse_driver.h"
 #include "platform/sdl/frame_clock.h"
 #include "platform/sdl/sdl_screen.h"
+#include "platform/vga_state.h"
 
 union SDL_Event;
 
@@ -64,13 +65,13 @@ class SdlMachine final : public Display, public Keyboard, public Mouse {
   // Why there is no sound, or empty when the device plays.
   std::string sound_error() const;
 
-  const std::array<uint8_t, 768>& dac() const { return dac_; }
+  const std::array<uint8_t, 768>& dac() const { return vga_.dac; }
   // Writes the picture as the next free notewright-NNNN.png in the current folder; returns the
   // name, or empty when it could not be written (the reason goes to standard error).
   std::string save_screenshot();
 
   // --- Display --------------------------------------------------------------------------------
-  uint8_t* frame_buffer() override { return frame_.data(); }
+  uint8_t* frame_buffer() override { return vga_.frame.data(); }
   void set_video_mode() override;
   void set_palette_entry(uint8_t index, uint8_t red, uint8_t green, uint8_t blue) override;
   void wait_retrace() override;
@@ -104,9 +105,8 @@ class SdlMachine final : public Display, public Keyboard, public Mouse {
   std::unique_ptr<SdlAudioDevice> sound_;
   FrameClock frame_clock_;
 
-  std::array<uint8_t, 65536> frame_{};
-  std::array<uint8_t, screen_bytes> shown_{};
-  std::array<uint8_t, 768> dac_{};
+  VgaState vga_;
+  std::array<uint8_t, screen_bytes> shown_{};  // the frame as the window has it
   bool palette_changed_ = true;
   bool expose_ = false;  // the window needs the picture again (uncovered, resized)
   bool idle_ = false;    // the last key read found nothing and nothing has happened since
