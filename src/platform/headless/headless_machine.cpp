@@ -1,7 +1,5 @@
 #include "platform/headless/headless_machine.h"
 
-#include <algorithm>
-
 #include "platform/host/png_file.h"
 
 namespace nw {
@@ -70,15 +68,11 @@ void HeadlessMachine::release(const Step& step) {
   pending_kind_ = step.kind;
   switch (step.kind) {
     case Step::Kind::key: keys_.push_back(step.key_string); break;
-    case Step::Kind::move:
-      mouse_x_ = std::clamp(step.x, min_x_, max_x_);
-      mouse_y_ = std::clamp(step.y, min_y_, max_y_);
-      break;
+    case Step::Kind::move: move_pointer(mouse_, step.x, step.y); break;
     case Step::Kind::press:
-      mouse_x_ = std::clamp(step.x, min_x_, max_x_);
-      mouse_y_ = std::clamp(step.y, min_y_, max_y_);
-      if (step.button != 1) ++press_count_[0];
-      if (step.button != 0) ++press_count_[1];
+      move_pointer(mouse_, step.x, step.y);
+      if (step.button != 1) count_press(mouse_, 0);
+      if (step.button != 0) count_press(mouse_, 1);
       break;
     case Step::Kind::call: break;
   }
@@ -105,31 +99,28 @@ void HeadlessMachine::advance_to(uint64_t time) {
 void HeadlessMachine::advance_frames(uint64_t frames) { advance_to(time_ + frames * subframes); }
 
 bool HeadlessMachine::save_png(const std::filesystem::path& path, std::string* error) const {
-  return write_indexed_png(path, IndexedPicture{frame_.data(), screen_width, screen_height, dac_.data()}, error);
+  return write_indexed_png(path, IndexedPicture{vga_.frame.data(), screen_width, screen_height, vga_.dac.data()}, error);
 }
 
 void HeadlessMachine::set_video_mode() {
-  frame_.fill(0);
-  dac_.fill(0);
+  set_mode_13h(vga_);
   idle_ = false;
 }
 
 void HeadlessMachine::set_palette_entry(uint8_t index, uint8_t red, uint8_t green, uint8_t blue) {
-  dac_[index * 3] = red & 63;
-  dac_[index * 3 + 1] = green & 63;
-  dac_[index * 3 + 2] = blue & 63;
+  set_dac_entry(vga_, index, red, green, blue);
   idle_ = false;
 }
 
 void HeadlessMachine::wait_retrace() {
   ++retrace_waits_;
-  // The retrace is the last subframe of each frame; it ends at the frame boundary.
+  // The retrace is the last slice of each frame; it ends at the frame boundary.
   advance_to((time_ / subframes + 1) * subframes);
 }
 
 bool HeadlessMachine::retrace_in_progress() {
   advance_to(time_ + 1);
-  return time_ % subframes == subframes - 1;
+  return slice_in_retrace(time_);
 }
 
 std::string HeadlessMachine::read_key() {
@@ -175,20 +166,21 @@ std::string HeadlessMachine::read_key() {
   return k;
 }
 
+int HeadlessMachine::reset() {
+  reset_driver(mouse_);
+  return -1;
+}
+
 void HeadlessMachine::read_position(int& x, int& y) {
   if (mouse_pending_ && pending_kind_ == Step::Kind::move) mouse_pending_ = false;
-  x = mouse_x_;
-  y = mouse_y_;
+  x = mouse_.x;
+  y = mouse_.y;
 }
 
-void HeadlessMachine::set_position(int x, int y) {
-  mouse_x_ = std::clamp(x, min_x_, max_x_);
-  mouse_y_ = std::clamp(y, min_y_, max_y_);
-}
+void HeadlessMachine::set_position(int x, int y) { move_pointer(mouse_, x, y); }
 
 int HeadlessMachine::read_press_count(int button) {
-  const int n = press_count_[button & 1];
-  press_count_[button & 1] = 0;
+  const int n = take_press_count(mouse_, button);
   if (n != 0) {
     idle_ = false;
     if (mouse_pending_ && pending_kind_ == Step::Kind::press) mouse_pending_ = false;
@@ -196,16 +188,8 @@ int HeadlessMachine::read_press_count(int button) {
   return n;
 }
 
-void HeadlessMachine::set_horizontal_range(int min_x, int max_x) {
-  min_x_ = min_x;
-  max_x_ = max_x;
-  mouse_x_ = std::clamp(mouse_x_, min_x_, max_x_);
-}
+void HeadlessMachine::set_horizontal_range(int min_x, int max_x) { limit_horizontal(mouse_, min_x, max_x); }
 
-void HeadlessMachine::set_vertical_range(int min_y, int max_y) {
-  min_y_ = min_y;
-  max_y_ = max_y;
-  mouse_y_ = std::clamp(mouse_y_, min_y_, max_y_);
-}
+void HeadlessMachine::set_vertical_range(int min_y, int max_y) { limit_vertical(mouse_, min_y, max_y); }
 
 }  // namespace nw

@@ -13,6 +13,8 @@
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/mouse.h"
+#include "platform/mouse_driver.h"
+#include "platform/vga_state.h"
 
 namespace nw {
 
@@ -27,10 +29,10 @@ namespace nw {
 // the program idles, it ends as QUIT confirmed ends it (ProgramEnd).
 class HeadlessMachine final : public Display, public Keyboard, public Mouse {
  public:
-  // VGA mode 13h: 25.175 MHz dot clock, 800 x 449 per frame, about 70.09 frames per second.
-  static constexpr uint64_t frame_clock_hz = 25175000;
-  static constexpr uint64_t frame_clock_per_frame = 800 * 449;
-  static constexpr int subframes = 16;  // an input status read costs 1/16 of a frame
+  static constexpr uint64_t frame_clock_hz = vga_dot_clock_hz;
+  static constexpr uint64_t frame_clock_per_frame = vga_dots_per_frame;
+  // Virtual time counts the VGA's slices of a frame: an input status read costs one.
+  static constexpr int subframes = static_cast<int>(vga_slices_per_frame);
 
   explicit HeadlessMachine(uint32_t sample_rate = 48000);
 
@@ -56,11 +58,11 @@ class HeadlessMachine final : public Display, public Keyboard, public Mouse {
   void set_run_out_frames(uint64_t frames) { run_out_frames_ = frames; }
 
   // --- what the tests look at -----------------------------------------------------------------
-  const uint8_t* frame() const { return frame_.data(); }
-  uint8_t pixel(int x, int y) const { return frame_[static_cast<size_t>(y) * 320 + x]; }
+  const uint8_t* frame() const { return vga_.frame.data(); }
+  uint8_t pixel(int x, int y) const { return vga_.frame[static_cast<size_t>(y) * screen_width + x]; }
   // Writes the screen as a PNG with the palette's colours: what a failing test shows.
   bool save_png(const std::filesystem::path& path, std::string* error = nullptr) const;
-  const std::array<uint8_t, 768>& dac() const { return dac_; }  // red, green, blue per entry
+  const std::array<uint8_t, 768>& dac() const { return vga_.dac; }  // red, green, blue per entry
   uint64_t frame_count() const { return time_ / subframes; }
   uint64_t retrace_waits() const { return retrace_waits_; }
   void capture_audio(bool on) { capture_ = on; }
@@ -69,10 +71,10 @@ class HeadlessMachine final : public Display, public Keyboard, public Mouse {
   // Advance virtual time by whole frames (rendering audio), as if the program waited.
   void advance_frames(uint64_t frames);
   // Puts a press straight into the driver's count (a click made outside any poll).
-  void inject_press(int button) { ++press_count_[button]; }
+  void inject_press(int button) { count_press(mouse_, button); }
 
   // --- Display --------------------------------------------------------------------------------
-  uint8_t* frame_buffer() override { return frame_.data(); }
+  uint8_t* frame_buffer() override { return vga_.frame.data(); }
   void set_video_mode() override;
   void set_palette_entry(uint8_t index, uint8_t red, uint8_t green, uint8_t blue) override;
   void wait_retrace() override;
@@ -83,7 +85,7 @@ class HeadlessMachine final : public Display, public Keyboard, public Mouse {
   int set_typematic() override { return 0; }
 
   // --- Mouse ----------------------------------------------------------------------------------
-  int reset() override { return -1; }
+  int reset() override;
   void read_position(int& x, int& y) override;
   void set_position(int x, int y) override;
   int read_press_count(int button) override;
@@ -106,8 +108,7 @@ class HeadlessMachine final : public Display, public Keyboard, public Mouse {
 
   AudioEngine engine_;
   HostFiles files_;
-  std::array<uint8_t, 65536> frame_{};
-  std::array<uint8_t, 768> dac_{};
+  VgaState vga_;
   std::deque<Step> script_;
   std::deque<std::string> keys_;
   uint64_t time_ = 0;              // subframes since power-on
@@ -118,9 +119,7 @@ class HeadlessMachine final : public Display, public Keyboard, public Mouse {
   bool mouse_pending_ = false;     // a released mouse step the program has not read yet
   Step::Kind pending_kind_ = Step::Kind::key;
   uint64_t retrace_waits_ = 0;
-  int mouse_x_ = 0, mouse_y_ = 0;
-  int min_x_ = 0, max_x_ = 319, min_y_ = 0, max_y_ = 199;
-  int press_count_[2] = {0, 0};
+  MouseDriver mouse_;
   bool capture_ = false;
   std::vector<int16_t> audio_;
 };

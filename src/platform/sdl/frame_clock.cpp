@@ -1,5 +1,7 @@
 #include "platform/sdl/frame_clock.h"
 
+#include "platform/vga_state.h"
+
 namespace nw {
 namespace {
 
@@ -7,7 +9,9 @@ namespace {
 // keeps every product within 64 bits for any running time.
 constexpr uint64_t period_ns = 1796ull * 1000000000ull;
 constexpr uint64_t frames_per_period = 125875;
-constexpr uint64_t slices_per_frame = 16;
+// The period follows from the dot clock and the dots of a frame.
+static_assert(frames_per_period * vga_dots_per_frame == 1796 * vga_dot_clock_hz);
+constexpr uint64_t slices_per_frame = vga_slices_per_frame;
 constexpr uint64_t slices_per_period = frames_per_period * slices_per_frame;
 
 uint64_t elapsed_ns(FrameClock::time_point start, FrameClock::time_point t) {
@@ -41,7 +45,7 @@ FrameClock::time_point FrameClock::slice_start(uint64_t slice) const {
   return start_ + std::chrono::nanoseconds(units_start_ns(slice, slices_per_period));
 }
 
-bool FrameClock::in_retrace(time_point t) const { return slice_at(t) % slices_per_frame == slices_per_frame - 1; }
+bool FrameClock::in_retrace(time_point t) const { return slice_in_retrace(slice_at(t)); }
 
 FrameClock::time_point FrameClock::next_retrace_start(time_point t) const {
   const uint64_t slice = slice_at(t);

@@ -4,9 +4,8 @@
 
 namespace nw {
 
-// The refresh of the VGA in mode 13h on the wall clock: a 25.175 MHz dot clock and 800 x 449 dots
-// per frame, so 125875 frames take exactly 1796 seconds (about 70.09 Hz). The vertical retrace is
-// taken as the last sixteenth of each frame; a frame boundary is where a retrace ends.
+// The refresh of the VGA in mode 13h (vga_state.h) on the wall clock: 125875 frames take exactly
+// 1796 seconds (about 70.09 Hz). A frame boundary is where a retrace ends.
 class FrameClock {
  public:
   using clock = std::chrono::steady_clock;

@@ -65,12 +65,12 @@ std::string SdlMachine::sound_error() const {
 // --- the picture --------------------------------------------------------------------------------
 
 bool SdlMachine::present_if_changed() {
-  const bool drawn = std::memcmp(frame_.data(), shown_.data(), shown_.size()) != 0;
+  const bool drawn = std::memcmp(vga_.frame.data(), shown_.data(), shown_.size()) != 0;
   if (!drawn && !palette_changed_ && !expose_) return false;
-  std::memcpy(shown_.data(), frame_.data(), shown_.size());
+  std::memcpy(shown_.data(), vga_.frame.data(), shown_.size());
   palette_changed_ = false;
   expose_ = false;
-  screen_.present(shown_.data(), dac_.data());
+  screen_.present(shown_.data(), vga_.dac.data());
   return drawn;
 }
 
@@ -79,8 +79,8 @@ std::string SdlMachine::save_screenshot() {
   const std::filesystem::path folder = std::filesystem::current_path(ec);
   const std::string name = next_screenshot_name(folder);
   std::string error = "every name up to notewright-9999.png is taken";
-  if (!name.empty() && write_indexed_png(folder / name, IndexedPicture{frame_.data(), screen_width, screen_height,
-                                                                       dac_.data()},
+  if (!name.empty() && write_indexed_png(folder / name, IndexedPicture{vga_.frame.data(), screen_width, screen_height,
+                                                                       vga_.dac.data()},
                                          &error)) {
     std::printf("%s\n", name.c_str());
     std::fflush(stdout);
@@ -91,20 +91,14 @@ std::string SdlMachine::save_screenshot() {
 }
 
 void SdlMachine::set_video_mode() {
-  frame_.fill(0);
-  dac_.fill(0);
+  set_mode_13h(vga_);
   palette_changed_ = true;
   idle_ = false;
   present_if_changed();
 }
 
 void SdlMachine::set_palette_entry(uint8_t index, uint8_t red, uint8_t green, uint8_t blue) {
-  const uint8_t entry[3] = {static_cast<uint8_t>(red & 63), static_cast<uint8_t>(green & 63),
-                            static_cast<uint8_t>(blue & 63)};
-  if (std::memcmp(&dac_[index * 3], entry, 3) != 0) {
-    std::memcpy(&dac_[index * 3], entry, 3);
-    palette_changed_ = true;
-  }
+  if (set_dac_entry(vga_, index, red, green, blue)) palette_changed_ = true;
   idle_ = false;
 }
 
@@ -177,11 +171,6 @@ void SdlMachine::queue_key(std::string key_string) {
   if (keys_.size() < key_buffer_size) keys_.push_back(std::move(key_string));
 }
 
-void SdlMachine::move_mouse_to(int x, int y) {
-  mouse_x_ = std::clamp(x, min_x_, max_x_);
-  mouse_y_ = std::clamp(y, min_y_, max_y_);
-}
-
 void SdlMachine::handle_key_down(const SDL_Event& event) {
   const SDL_Keysym& keysym = event.key.keysym;
   drop_text_.clear();
@@ -214,15 +203,15 @@ void SdlMachine::handle(const SDL_Event& event) {
     case SDL_MOUSEMOTION: {
       int x = 0, y = 0;
       screen_.to_picture(event.motion.x, event.motion.y, x, y);
-      move_mouse_to(x, y);
+      move_pointer(mouse_, x, y);
       break;
     }
     case SDL_MOUSEBUTTONDOWN: {
       int x = 0, y = 0;
       screen_.to_picture(event.button.x, event.button.y, x, y);
-      move_mouse_to(x, y);
-      if (event.button.button == SDL_BUTTON_LEFT) ++press_count_[0];
-      if (event.button.button == SDL_BUTTON_RIGHT) ++press_count_[1];
+      move_pointer(mouse_, x, y);
+      if (event.button.button == SDL_BUTTON_LEFT) count_press(mouse_, 0);
+      if (event.button.button == SDL_BUTTON_RIGHT) count_press(mouse_, 1);
       break;
     }
     case SDL_WINDOWEVENT:
@@ -259,26 +248,22 @@ std::string SdlMachine::read_key() {
 // and a later move are then never seen in the wrong order.
 
 int SdlMachine::reset() {
-  press_count_[0] = press_count_[1] = 0;
-  min_x_ = 0;
-  max_x_ = screen_width - 1;
-  min_y_ = 0;
-  max_y_ = screen_height - 1;
+  reset_driver(mouse_);
   return -1;
 }
 
 void SdlMachine::read_position(int& x, int& y) {
   present_if_changed();
-  x = mouse_x_;
-  y = mouse_y_;
+  x = mouse_.x;
+  y = mouse_.y;
 }
 
 void SdlMachine::set_position(int x, int y) {
-  move_mouse_to(x, y);
+  move_pointer(mouse_, x, y);
   // The desktop's pointer follows, so that the next move of the mouse goes on from here.
   if (screen_.has_mouse_focus()) {
     int wx = 0, wy = 0;
-    screen_.to_window(mouse_x_, mouse_y_, wx, wy);
+    screen_.to_window(mouse_.x, mouse_.y, wx, wy);
     SDL_WarpMouseInWindow(nullptr, wx, wy);
   }
   idle_ = false;
@@ -286,22 +271,11 @@ void SdlMachine::set_position(int x, int y) {
 
 int SdlMachine::read_press_count(int button) {
   present_if_changed();
-  int& count = press_count_[button & 1];
-  const int n = count;
-  count = 0;
-  return n;
+  return take_press_count(mouse_, button);
 }
 
-void SdlMachine::set_horizontal_range(int min_x, int max_x) {
-  min_x_ = std::min(min_x, max_x);
-  max_x_ = std::max(min_x, max_x);
-  move_mouse_to(mouse_x_, mouse_y_);
-}
+void SdlMachine::set_horizontal_range(int min_x, int max_x) { limit_horizontal(mouse_, min_x, max_x); }
 
-void SdlMachine::set_vertical_range(int min_y, int max_y) {
-  min_y_ = std::min(min_y, max_y);
-  max_y_ = std::max(min_y, max_y);
-  move_mouse_to(mouse_x_, mouse_y_);
-}
+void SdlMachine::set_vertical_range(int min_y, int max_y) { limit_vertical(mouse_, min_y, max_y); }
 
 }  // namespace nw

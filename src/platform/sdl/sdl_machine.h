@@ -13,8 +13,10 @@
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/mouse.h"
+#include "platform/mouse_driver.h"
 #include "platform/sdl/frame_clock.h"
 #include "platform/sdl/sdl_screen.h"
+#include "platform/vga_state.h"
 
 union SDL_Event;
 
@@ -63,13 +65,13 @@ class SdlMachine final : public Display, public Keyboard, public Mouse {
   // Why there is no sound, or empty when the device plays.
   std::string sound_error() const;
 
-  const std::array<uint8_t, 768>& dac() const { return dac_; }
+  const std::array<uint8_t, 768>& dac() const { return vga_.dac; }
   // Writes the picture as the next free notewright-NNNN.png in the current folder; returns the
   // name, or empty when it could not be written (the reason goes to standard error).
   std::string save_screenshot();
 
   // --- Display --------------------------------------------------------------------------------
-  uint8_t* frame_buffer() override { return frame_.data(); }
+  uint8_t* frame_buffer() override { return vga_.frame.data(); }
   void set_video_mode() override;
   void set_palette_entry(uint8_t index, uint8_t red, uint8_t green, uint8_t blue) override;
   void wait_retrace() override;
@@ -96,7 +98,6 @@ class SdlMachine final : public Display, public Keyboard, public Mouse {
   void wait_until(time_point when);
   void wait_for_event_or_frame();
   void queue_key(std::string key_string);
-  void move_mouse_to(int x, int y);
 
   AudioEngine engine_;
   HostFiles files_;
@@ -104,9 +105,8 @@ class SdlMachine final : public Display, public Keyboard, public Mouse {
   std::unique_ptr<SdlAudioDevice> sound_;
   FrameClock frame_clock_;
 
-  std::array<uint8_t, 65536> frame_{};
-  std::array<uint8_t, screen_bytes> shown_{};
-  std::array<uint8_t, 768> dac_{};
+  VgaState vga_;
+  std::array<uint8_t, screen_bytes> shown_{};  // the frame as the window has it
   bool palette_changed_ = true;
   bool expose_ = false;  // the window needs the picture again (uncovered, resized)
   bool idle_ = false;    // the last key read found nothing and nothing has happened since
@@ -115,9 +115,7 @@ class SdlMachine final : public Display, public Keyboard, public Mouse {
   std::deque<std::string> keys_;
   std::string drop_text_;  // the text input that follows a keypad digit already queued
 
-  int mouse_x_ = 0, mouse_y_ = 0;
-  int min_x_ = 0, max_x_ = screen_width - 1, min_y_ = 0, max_y_ = screen_height - 1;
-  int press_count_[2] = {0, 0};
+  MouseDriver mouse_;
 };
 
 // The first notewright-NNNN.png (from 0001) not yet in the folder; empty when all are taken.
