@@ -5,15 +5,19 @@
 #include "platform/display.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
+#include "platform/mouse_driver.h"
 #include "screen/pointer_image.h"
 #include "screen/primitives.h"
 
 namespace nw {
 namespace {
 
+// Limits given max first are taken as the mouse driver takes them, never handed to std::clamp.
 void clamp_pointer(PointerState& p) {
-  p.pointer_x = std::clamp(p.pointer_x, p.pointer_min_x, p.pointer_max_x);
-  p.pointer_y = std::clamp(p.pointer_y, p.pointer_min_y, p.pointer_max_y);
+  const PointerRange across = ordered_range(p.pointer_min_x, p.pointer_max_x);
+  const PointerRange down = ordered_range(p.pointer_min_y, p.pointer_max_y);
+  p.pointer_x = std::clamp(p.pointer_x, across.min, across.max);
+  p.pointer_y = std::clamp(p.pointer_y, down.min, down.max);
 }
 
 // Near the right and bottom edges the arrow would leave the screen, so there the pointer is one
