@@ -12,6 +12,7 @@
 #include "screen/primitives.h"
 #include "screen/text.h"
 #include "program/program.h"
+#include "program/user_action.h"
 #include "song/song_layout.h"
 
 namespace nw {
@@ -61,8 +62,34 @@ void switch_on_off(Program& program, FmEditorState& state) {
   }
 }
 
+// The panel as it opens for the state's instrument: its face, and the voice's values when it is on.
+void show_panel(Program& program, const FmEditorState& state) {
+  paste_rows_from(program, program.sprite_sheet_picture());
+  if (state.voice_type == fm_voice_type) {
+    toggle_on_off_highlight(program);
+    show_all_values(program, state);
+  }
+}
+
+// Undo or redo from the editor. A step that changed a voice brings that instrument's panel up as
+// it now is; the panel of song values and the STATUS line show what happened.
+void undo_here(Program& program, FmEditorState& state, bool redo, bool testing) {
+  const EditStep* step = undo_step(program, redo);
+  if (step != nullptr && step->place.kind == EditPlace::Kind::voice) {
+    if (step->place.instrument != state.instrument) state.selected_operator = 0;
+    state.instrument = step->place.instrument;
+    state.voice_type = fm_record_byte(program.song_header(), state.instrument, voice_type_byte);
+    show_panel(program, state);
+    if (testing) toggle_test_highlight(program);
+  }
+  redraw_panel_field(program, PanelField::all);
+  redraw_panel_field(program, PanelField::status_line);
+}
+
+EditPlace voice_place(const FmEditorState& state) { return EditPlace{EditPlace::Kind::voice, 0, 0, 0, state.instrument}; }
+
 // The piano keys play the voice until Escape; the mouse is not read meanwhile.
-void run_test(Program& program, const FmEditorState& state) {
+void run_test(Program& program, FmEditorState& state) {
   toggle_test_highlight(program);
   Session& session = program.session;
   for (;;) {
@@ -75,6 +102,10 @@ void run_test(Program& program, const FmEditorState& state) {
       ports.opl_write(0xBD, 0xC0);
       toggle_test_highlight(program);
       return;
+    }
+    if (is_undo_key(key)) {
+      undo_here(program, state, is_redo_key(key), true);
+      continue;
     }
     int note = 0;
     if (const int semitone = piano_semitone(key); semitone != 0) note = session.current_octave * 16 + semitone;
@@ -94,21 +125,22 @@ void edit_fm_voice(Program& program, int instrument) {
   state.instrument = instrument;
   state.voice_type = fm_record_byte(program.song_header(), instrument, voice_type_byte);
   state.selected_operator = 0;
-  paste_rows_from(program, program.sprite_sheet_picture());
-  if (state.voice_type == fm_voice_type) {
-    toggle_on_off_highlight(program);
-    show_all_values(program, state);
-  }
+  show_panel(program, state);
   for (;;) {
     const InputEvent input = poll_input(program.ui());
+    if (is_undo_key(input.key)) undo_here(program, state, is_redo_key(input.key), false);
     if (input.button != 1) continue;
     const int x = program.pointer.pointer_x, y = program.pointer.pointer_y;
     if (hit_fm_exit(x, y)) {
       paste_rows_from(program, program.main_screen_picture());
       return;
     }
-    if (hit_fm_on_off(x, y)) switch_on_off(program, state);
+    if (hit_fm_on_off(x, y)) {
+      UserAction action(program, state.voice_type == 0 ? "VOICE ON" : "VOICE OFF", voice_place(state));
+      switch_on_off(program, state);
+    }
     if (const int button = hit_fm_grid_button(x, y); button >= 0 && state.voice_type == fm_voice_type) {
+      UserAction action(program, "VOICE " + std::string(fm_field_name(button / 2)), voice_place(state));
       apply_fm_step(program.song, state, button);
       show_all_values(program, state);
     }

@@ -58,6 +58,13 @@ uint8_t fm_record_byte(const Buffer& song_header, int instrument, int index) {
   return song_header.at(static_cast<uint16_t>(instrument_record_offset(instrument) + index));
 }
 
+const char* fm_field_name(int field) {
+  static constexpr const char* names[fm_field_count] = {
+      "OPERATOR",  "MULTIPLE", "KSR",       "ENV TYPE",  "AMOD/VIBR", "TOTAL LEV", "SCAL LEV",
+      "DECAY RAT", "ATTACK RT", "RELEASE R", "SUBSTAIN", "CONNECT",  "FEEDBACK",  "WAVE SEL"};
+  return field >= 0 && field < fm_field_count ? names[field] : "FIELD";
+}
+
 int fm_field_byte(int field, int selected_operator) {
   const FieldLayout& f = layouts[field];
   return f.per_operator ? f.byte + 6 * selected_operator : f.byte;

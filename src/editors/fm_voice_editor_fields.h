@@ -42,6 +42,9 @@ enum FmField : int {
   field_sustain_level, field_connection, field_feedback, field_wave_select, fm_field_count
 };
 
+// The field's name as the panel labels it ("MULTIPLE", "TOTAL LEV", ...).
+const char* fm_field_name(int field);
+
 // Record byte (0..12) that holds a field for the selected operator. The connection and feedback
 // live in byte 5 whichever operator is selected; the carrier's copy (byte 11) is left alone.
 int fm_field_byte(int field, int selected_operator);

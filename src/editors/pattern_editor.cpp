@@ -1,11 +1,15 @@
 #include "editors/pattern_editor.h"
 
+#include <algorithm>
+
 #include "editors/note_preview.h"
 #include "editors/pattern_editor_grid.h"
 #include "editors/pattern_editor_keys.h"
 #include "editors/piano_keys.h"
 #include "platform/keyboard.h"
 #include "program/program.h"
+#include "program/user_action.h"
+#include "screen/input.h"
 #include "song/song_layout.h"
 
 namespace nw {
@@ -62,6 +66,35 @@ std::string wait_for_key(Program& program) {
   }
 }
 
+// What an undo of the key's change is called.
+std::string key_label(const PatternCursor& c, const std::string& key) {
+  if (key::is_extended(key, key::insert)) return "INSERT";
+  if (key::is_extended(key, key::del)) return "DELETE";
+  if (key::is_extended(key, key::f8)) return "COPY TRACK";
+  if (is_note_field(c)) return key == " " ? "CLEAR NOTE" : "NOTE";
+  static constexpr const char* fields[] = {"NOTE", "NOTE", "OCTAVE", "INSTRUMENT", "INSTRUMENT", "EFFECT", "PARAMETER",
+                                           "PARAMETER"};
+  return fields[c.cursor_field & 7];
+}
+
+// Undo or redo from the editor: the view goes to the cell the step changed, and the panel and the
+// STATUS line show what happened.
+void undo_here(Program& program, PatternCursor& c, bool redo) {
+  const EditStep* step = undo_step(program, redo);
+  if (step != nullptr && step->place.kind == EditPlace::Kind::cell) {
+    const int tracks = program.song.tracks;
+    program.session.current_pattern = step->place.pattern;
+    c.cursor_row = std::clamp(step->place.row, 0, last_row);
+    const int track = std::clamp(step->place.track, 0, std::max(tracks - 1, 0));
+    if (track < c.first_track || track >= c.first_track + pattern_grid::columns)
+      c.first_track = std::clamp(track, 0, std::max(tracks - pattern_grid::columns, 0));
+    c.cursor_column = track - c.first_track;
+  }
+  redraw_grid(program, c);
+  redraw_panel_field(program, PanelField::all);
+  redraw_panel_field(program, PanelField::status_line);
+}
+
 }  // namespace
 
 uint16_t cell_under_cursor(const Program& program, const PatternCursor& c) {
@@ -76,6 +109,13 @@ bool apply_pattern_key(Program& program, PatternCursor& c, const std::string& ke
     silence_fm_preview(program);
     return false;
   }
+  if (is_undo_key(key)) {
+    undo_here(program, c, is_redo_key(key));
+    return true;
+  }
+  // Whatever the key changes in the song is one step, at the cell under the cursor.
+  const EditPlace place{EditPlace::Kind::cell, program.session.current_pattern, c.cursor_row, edited_track(c), 0};
+  UserAction action(program, key_label(c, key), place);
   if (apply_extended_key(program, c, key)) return true;
   if (key == " " && is_note_field(c)) clear_note(program, c);
   if (const int d = hex_value(key); d >= 0 && !is_note_field(c)) enter_digit(program, c, d);

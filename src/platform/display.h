@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 
 namespace nw {
 
@@ -23,6 +24,8 @@ class Display {
   virtual void wait_retrace() = 0;
   // Bit 3 of the input status port: true while a vertical retrace is in progress.
   virtual bool retrace_in_progress() = 0;
+  // The window's title, where the machine has a window (the VGA had none).
+  virtual void set_title(const std::string& title) { (void)title; }
 };
 
 }  // namespace nw

@@ -7,6 +7,8 @@ namespace nw {
 // byte followed by the scan code of an extended key.
 namespace key {
 inline constexpr char escape = 27, enter = 13, backspace = 8;
+// Ctrl+Z and Ctrl+Y as the key reader gives them; a desktop's Ctrl+Shift+Z is Ctrl+Y too.
+inline constexpr char undo = 26, redo = 25;
 inline constexpr unsigned char up = 72, down = 80, left = 75, right = 77, insert = 82, del = 83;
 inline constexpr unsigned char f1 = 59, f2 = 60, f3 = 61, f4 = 62, f5 = 63, f6 = 64, f7 = 65, f8 = 66,
                                f9 = 67, f10 = 68, f11 = 133, f12 = 134;

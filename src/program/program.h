@@ -14,17 +14,24 @@
 #include "song/buffer.h"
 #include "song/session.h"
 #include "song/song.h"
+#include "song/song_history.h"
 
 namespace nw {
 
 // The panel fields the editors change; the shell, which owns the panel, redraws them when asked.
-enum class PanelField { octave, instrument_and_name };
+// `all` is every value of the panel; `status_line` the STATUS line, drawn at once (in an editor,
+// where the main loop does not draw it) and then emptied.
+enum class PanelField { octave, instrument_and_name, all, status_line };
 
 // One running tracker: the machine it runs on, the song, the editor's session values, the STATUS
 // line, the pictures and the player. Tests make as many independent instances as they like, each
 // over its own Machine.
 struct Program {
-  explicit Program(Machine machine_in) : machine(machine_in), buffers(std::make_unique<Buffers>()) {}
+  explicit Program(Machine machine_in) : machine(machine_in), buffers(std::make_unique<Buffers>()) {
+    song.watcher = &history;
+  }
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
 
   Machine machine;
   std::unique_ptr<Buffers> buffers;
@@ -33,12 +40,14 @@ struct Program {
   // The song a load reads into before it changes places with `song`: a file that is refused
   // leaves the song as it was, and one that loads takes the place without new memory.
   Song incoming_song;
+  SongHistory history;  // every change to `song`, for undo, redo and the modified mark
   std::string status_message;  // the one pending line for the STATUS line
   Palette palette;
   PointerState pointer;
   Sequencer sequencer;  // the player; its tick reaches the hardware through machine.sound
   std::array<uint8_t, 48> flash_gradient{};  // red, green, blue of entries 16..31 as loaded
   std::string song_file_base;                // last song file chosen, without its extension
+  std::string song_file_name;                // the file the song was last loaded from or saved to
   std::filesystem::path picture_file;        // notewright.pic, found beside the executable
   // Set by the shell: the editors sit below the panel and ask for its redraws here.
   std::function<void(Program&, PanelField)> panel_redraw;

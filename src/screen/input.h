@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "song/buffer.h"
 
@@ -25,11 +26,15 @@ struct Ui {
 };
 
 // What poll_input returns: button 1 left press or Insert, 2 right press or Delete, 3 Escape, with
-// key empty; or button 0 with key one upper-case letter A..Z.
+// key empty; or button 0 with key one upper-case letter A..Z, or Ctrl+Z (undo) or Ctrl+Y (redo).
 struct InputEvent {
   int button = 0;
   std::string key;
 };
+
+// Ctrl+Z or Ctrl+Y, and which.
+inline bool is_undo_key(const std::string& k) { return k.size() == 1 && (k[0] == key::undo || k[0] == key::redo); }
+inline bool is_redo_key(const std::string& k) { return k.size() == 1 && k[0] == key::redo; }
 
 // Draws the pointer, moves it with the mouse or the keys, and returns on a click, a click key,
 // Escape or a letter; the pointer is no longer drawn on return.

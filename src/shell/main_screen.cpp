@@ -6,6 +6,7 @@
 #include "shell/menu_commands.h"
 #include "shell/panel.h"
 #include "program/program.h"
+#include "program/user_action.h"
 #include "song/session.h"
 
 namespace nw {
@@ -55,17 +56,23 @@ void device_action(Program& program, int row) {
   if (song.active_device == 0) {
     toggle_device_highlight(program, device);
     start_song(song, s, device);
+    program.history.clear();  // a new song: nothing to undo, nothing to lose
+    program.song_file_name.clear();
     draw_field(program, panel::position_y, zero_padded(s.position, 3));
     draw_field(program, panel::length_y, zero_padded(song.song_length, 3));
     draw_field(program, panel::pattern_y, zero_padded(s.current_pattern, 3));
     draw_field(program, panel::pattern_count_y, zero_padded(song.pattern_count, 3));
     draw_field(program, panel::restart_y, zero_padded(song.restart_position, 3));
   } else if (song.active_device == device) {
+    // Changes not saved are not dropped without asking.
+    if (program.history.modified() && dialog_box(program.ui(), program_title, unsaved_close_question) != 1) return;
     // The panel keeps showing the old values until they are next drawn.
     toggle_device_highlight(program, device);
     close_song(song, s);
+    program.song_file_name.clear();
   }
   if (song.tracks == 0) set_song_value(song, SongValue::active_device, 0);
+  update_window_title(program);
 }
 
 void show_status_line(Program& program) {
@@ -79,9 +86,16 @@ void run_main_loop(Program& program, bool start_with_status_line) {
   constexpr int hot_slots[] = {slot_play, slot_quit, slot_edit, slot_load_nwt, slot_save_nwt};
   for (bool first = true;; first = false) {
     if (!first || start_with_status_line) show_status_line(program);
+    // Every command is over here: the title shows the song's file and whether it has changed.
+    update_window_title(program);
     int selected = -1;
     while (selected < 0) {
       const InputEvent input = poll_input(program.ui());
+      if (is_undo_key(input.key)) {
+        undo_step(program, is_redo_key(input.key));
+        refresh_panel(program);
+        break;  // the STATUS line says what was undone
+      }
       if (!input.key.empty()) {
         for (int i = 0; i < 5; ++i)
           if (input.key[0] == hot_keys[i]) selected = hot_slots[i];
@@ -89,11 +103,16 @@ void run_main_loop(Program& program, bool start_with_status_line) {
       }
       if (input.button != 1) continue;
       const int x = program.pointer.pointer_x, y = program.pointer.pointer_y;
-      if (song_open(program.song) && hit_name_field(x, y)) edit_name_field(program);
+      if (song_open(program.song) && hit_name_field(x, y)) {
+        UserAction action(program, "NAME");
+        edit_name_field(program);
+      }
       selected = hit_menu_button(x, y);
       if (selected >= 0) break;
-      if (const int arrow = hit_arrow_button(x, y); arrow >= 0)
+      if (const int arrow = hit_arrow_button(x, y); arrow >= 0) {
+        UserAction action(program, panel_arrow_label(arrow));
         panel_arrow(program, arrow);
+      }
       else if (const int device = hit_device_button(x, y); device >= 0)
         device_action(program, device);
       break;  // back to the STATUS line

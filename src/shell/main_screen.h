@@ -19,6 +19,9 @@ inline constexpr int device_y(int row) { return layout::device_highlight(row).y;
 
 inline constexpr const char* welcome_line = "WELCOME INTO THE ULTIMATE SHIP EDITOR FOR SPEAKER/ADLIB/SBPRO.";
 inline constexpr const char* program_title = "NOTEWRIGHT 1.0";
+// What the dialog box asks before a song with changes not saved is closed or the program quits.
+inline constexpr const char* unsaved_close_question = "SONG NOT SAVED! CLOSE IT ?";
+inline constexpr const char* unsaved_quit_question = "SONG NOT SAVED! QUIT ?";
 
 // Region index under (x, y), or -1.
 int hit_menu_button(int x, int y);    // 5r + c

@@ -25,8 +25,10 @@ void play_song(Program& program) {
 }
 
 void quit(Program& program) {
-  // Nothing is saved and nothing else is asked: the song in memory is discarded.
-  if (dialog_box(program.ui(), program_title, "ARE YOU SURE ?") == 1) throw ProgramEnd{};
+  // Nothing is saved: the song in memory is discarded, after a warning when it has changes.
+  const bool unsaved = song_open(program.song) && program.history.modified();
+  if (dialog_box(program.ui(), program_title, unsaved ? unsaved_quit_question : "ARE YOU SURE ?") == 1)
+    throw ProgramEnd{};
 }
 
 std::array<MenuCommand, menu_slot_count> build_commands() {

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "screen/input.h"
+#include "shell/main_screen.h"
 #include "screen/primitives.h"
 #include "screen/text.h"
 #include "song/song_layout.h"
@@ -43,6 +44,8 @@ void draw_panel_field(Program& program, PanelField field) {
   switch (field) {
     case PanelField::octave: redraw_octave(program); return;
     case PanelField::instrument_and_name: redraw_instrument_and_name(program); return;
+    case PanelField::all: refresh_panel(program); return;
+    case PanelField::status_line: show_status_line(program); return;
   }
 }
 
@@ -75,6 +78,12 @@ void refresh_panel(Program& program) {
   draw_speed(program);
   redraw_octave(program);
   draw_name(program);
+}
+
+std::string panel_arrow_label(int index) {
+  static constexpr const char* labels[] = {"POSITION", "LENGTH", "PATTERN", "NUM PATT", "RESTART",
+                                           "INSTRUM",  "DEVICE", "VOICES",  "SPEED"};
+  return index >= 0 && index < 18 ? labels[index / 2] : "PANEL";
 }
 
 void panel_arrow(Program& program, int index) {

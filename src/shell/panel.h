@@ -34,6 +34,8 @@ void redraw_instrument_and_name(Program& program);
 std::string current_name(Program& program);
 // One arrow's action (0..19: row * 2, plus 1 for the down arrow), with its condition and redraws.
 void panel_arrow(Program& program, int index);
+// What an undo of the arrow's change is called on the STATUS line ("LENGTH", "NUM PATT", ...).
+std::string panel_arrow_label(int index);
 // Lets the user type the current name; Escape stores an empty name.
 void edit_name_field(Program& program);
 // The NAME field cleared and `text` drawn in it (a module load shows its names there as it reads).

@@ -8,6 +8,7 @@
 #include "files/nwt_format.h"
 #include "files/trk_format.h"
 #include "program/program.h"
+#include "program/user_action.h"
 #include "screen/input.h"
 #include "shell/main_screen.h"
 #include "shell/panel.h"
@@ -36,6 +37,12 @@ void take_song(Program& program, SongFileKind kind) {
   s.position = 0;
 }
 
+// The file's name as the title shows it: without its folder.
+std::string file_name_of(const std::string& name) {
+  const size_t slash = name.find_last_of('/');
+  return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
 bool take_parsed(Program& program, const SongParse& parse, SongFileKind kind) {
   program.status_message = parse.status;  // a warning stays beside a loaded song
   if (!parse.loaded) return false;
@@ -52,7 +59,9 @@ bool write_image(Program& program, const std::string& name, std::span<const uint
 bool load_song(Program& program, const std::string& name) {
   const auto image = read_file_image(program.file_layer(), name, nwt_max_file_size);
   if (!image) return false;
-  return take_parsed(program, parse_nwt(*image, program.incoming_song), SongFileKind::nwt);
+  if (!take_parsed(program, parse_nwt(*image, program.incoming_song), SongFileKind::nwt)) return false;
+  program.song_file_name = file_name_of(name);
+  return true;
 }
 
 bool save_song(Program& program, const std::string& name) {
@@ -60,7 +69,11 @@ bool save_song(Program& program, const std::string& name) {
     program.status_message = refused;
     return false;
   }
-  return write_image(program, name, write_nwt(program.song));
+  if (!write_image(program, name, write_nwt(program.song))) return false;
+  // The file now holds the song: undo from here back to this point leaves nothing unsaved.
+  program.history.mark_saved();
+  program.song_file_name = file_name_of(name);
+  return true;
 }
 
 bool load_module(Program& program, const std::string& name) {
@@ -72,7 +85,9 @@ bool load_module(Program& program, const std::string& name) {
     program.status_message = not_a_four_channel_module;
     return false;
   }
-  return take_parsed(program, parse_module(*image, program.incoming_song), SongFileKind::mod);
+  if (!take_parsed(program, parse_module(*image, program.incoming_song), SongFileKind::mod)) return false;
+  program.song_file_name = file_name_of(name);
+  return true;
 }
 
 bool save_module(Program& program, const std::string& name) {
@@ -96,6 +111,7 @@ bool load_track(Program& program, const std::string& name) {
     program.status_message = parse.status;
     return false;
   }
+  UserAction action(program, "LOAD TRAC");
   write_range(program.song, SongStore::pattern_store, marked_track_range(program.song, program.session.marked_track),
               *parse.cells);
   return true;
@@ -123,6 +139,7 @@ bool load_song_file(Program& program, const std::string& name) {
   if (!image) return false;
   const SongFileKind kind = detect_song_kind(*image);
   if (!take_parsed(program, parse_song_file(*image, program.incoming_song), kind)) return false;
+  program.song_file_name = file_name_of(name);
   follow_order(program.session, program.song);
   program.session.marked_track = 0;
   return true;

@@ -48,9 +48,13 @@ struct PatternEditorTest : TrackerFixture {
   std::vector<Frame> seen;
 
   // Opens a song for device 1 (SPK), 2 (ADL) or 3 (SBP, two tracks per voice), closing the open
-  // one first; DEVICE and VOICES are stepped down to SPK and 1 before they are chosen.
+  // one first (answering OK when it asks, the song having changes not saved); DEVICE and VOICES
+  // are stepped down to SPK and 1 before they are chosen.
   void start(int device, int voices) {
-    if (program.song.active_device != 0) click_device(program.song.active_device - 1);
+    if (program.song.active_device != 0) {
+      click_device(program.song.active_device - 1);
+      if (program.history.modified()) machine.press("O");
+    }
     for (int i = 0; i < 2; ++i) click_arrow(13);
     for (int i = 0; i < 8; ++i) click_arrow(15);
     open_song(device - 1, voices, device - 1);

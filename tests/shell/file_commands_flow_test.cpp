@@ -221,7 +221,8 @@ TEST_F(FileFlows, SaveModWritesAModuleThatLoadsBackWithTheSameNotes) {
   ASSERT_TRUE(std::filesystem::exists(folder.path() / "OUT.MOD"));
   const Bytes patterns = store(program.song.pattern_store);
 
-  click_device(1);  // close
+  click_device(1);  // close: a module keeps only the notes, so the song still counts as not saved
+  machine.press("O");
   click_menu(slot_load_mod);
   pick_row(2);  // ".", "..", OUT.MOD
   run();

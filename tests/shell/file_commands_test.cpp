@@ -299,6 +299,7 @@ TEST_F(FileCommandsTest, SaveModWritesAModuleThatLoadsBackWithTheSameNotes) {
   ASSERT_EQ(module.size(), 1084u + 2 * 1024);
   EXPECT_EQ(std::string(module.begin() + 1080, module.begin() + 1084), "M.K.");
 
+  headless.press("O");  // a module keeps only the notes: the song counts as not saved, and closing asks
   device_action(program, 1);  // close
   headless.click(row_x, row_y(2));  // ".", "..", OUT.MOD
   headless.click(row_x, row_y(2));

@@ -199,7 +199,8 @@ TEST_F(MainScreen, ClosingLeavesTheOldFiguresOnThePanel) {
   click_arrow(2);
   click_arrow(2);
   click_arrow(0);
-  click_device(1);  // close
+  click_device(1);  // close: the longer song is not saved, so it asks
+  machine.press("O");
   run();
   EXPECT_EQ(program.song.active_device, 0);
   EXPECT_EQ(program.song.song_length, 1);

@@ -79,6 +79,8 @@ class HeadlessMachine final : public Display, public Keyboard, public Mouse {
   void set_palette_entry(uint8_t index, uint8_t red, uint8_t green, uint8_t blue) override;
   void wait_retrace() override;
   bool retrace_in_progress() override;
+  void set_title(const std::string& title) override { title_ = title; }
+  const std::string& title() const { return title_; }
 
   // --- Keyboard -------------------------------------------------------------------------------
   std::string read_key() override;
@@ -122,6 +124,7 @@ class HeadlessMachine final : public Display, public Keyboard, public Mouse {
   MouseDriver mouse_;
   bool capture_ = false;
   std::vector<int16_t> audio_;
+  std::string title_ = "NOTEWRIGHT";
 };
 
 }  // namespace nw

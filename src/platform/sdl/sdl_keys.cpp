@@ -52,6 +52,11 @@ std::string key_string_for(const SDL_Keysym& keysym) {
     case SDL_SCANCODE_KP_3: return num_lock ? "" : key::extended(81);  // Page Down
     default: break;
   }
+  // Undo and redo as a desktop has them, by the letter the layout puts on the key.
+  if ((keysym.mod & KMOD_CTRL) != 0 && (keysym.mod & KMOD_ALT) == 0) {
+    if (keysym.sym == SDLK_z) return std::string(1, (keysym.mod & KMOD_SHIFT) != 0 ? key::redo : key::undo);
+    if (keysym.sym == SDLK_y) return std::string(1, key::redo);
+  }
   switch (keysym.sym) {
     case SDLK_UP: return key::extended(key::up);
     case SDLK_DOWN: return key::extended(key::down);

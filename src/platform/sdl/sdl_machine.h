@@ -76,6 +76,7 @@ class SdlMachine final : public Display, public Keyboard, public Mouse {
   void set_palette_entry(uint8_t index, uint8_t red, uint8_t green, uint8_t blue) override;
   void wait_retrace() override;
   bool retrace_in_progress() override;
+  void set_title(const std::string& title) override { screen_.set_title(title); }
 
   // --- Keyboard -------------------------------------------------------------------------------
   std::string read_key() override;

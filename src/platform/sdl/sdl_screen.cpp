@@ -118,6 +118,8 @@ void SdlScreen::present(const uint8_t* pixels, const uint8_t* dac) {
   SDL_RenderPresent(renderer_);
 }
 
+void SdlScreen::set_title(const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); }
+
 void SdlScreen::toggle_fullscreen() {
   const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);

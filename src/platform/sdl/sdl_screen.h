@@ -28,6 +28,7 @@ class SdlScreen {
   // Shows 64000 palette indices through the 6-bit palette (768 bytes).
   void present(const uint8_t* pixels, const uint8_t* dac);
   void toggle_fullscreen();
+  void set_title(const std::string& title);
 
   // A window point (as mouse events give it) as a pixel of the picture, clamped to the picture.
   void to_picture(int window_x, int window_y, int& x, int& y) const;

@@ -51,6 +51,12 @@ TEST(SdlKeys, KeysBecomeDosKeyStrings) {
       {keysym(SDLK_KP_0, SDL_SCANCODE_KP_0), key::extended(82)},
       {keysym(SDLK_KP_PERIOD, SDL_SCANCODE_KP_PERIOD), key::extended(83)},
       {keysym(SDLK_KP_0, SDL_SCANCODE_KP_0, KMOD_NUM), ""},
+      // Undo and redo by the letter on the key, whatever the layout.
+      {keysym(SDLK_z, SDL_SCANCODE_Z, KMOD_LCTRL), "\x1a"},
+      {keysym(SDLK_z, SDL_SCANCODE_W, KMOD_RCTRL), "\x1a"},  // AZERTY's Z key
+      {keysym(SDLK_z, SDL_SCANCODE_Z, KMOD_LCTRL | KMOD_LSHIFT), "\x19"},
+      {keysym(SDLK_y, SDL_SCANCODE_Y, KMOD_LCTRL), "\x19"},
+      {keysym(SDLK_z, SDL_SCANCODE_Z, KMOD_LCTRL | KMOD_LALT), ""},  // AltGr on some layouts
       // Keys that type a character give it through text input.
       {keysym(SDLK_a, SDL_SCANCODE_A), ""},
       {keysym(SDLK_q, SDL_SCANCODE_A), ""},  // AZERTY's A key
