@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace nw {
@@ -26,6 +27,9 @@ class Display {
   virtual bool retrace_in_progress() = 0;
   // The window's title, where the machine has a window (the VGA had none).
   virtual void set_title(const std::string& title) { (void)title; }
+  // Asked when the user closes the window: true lets the program end at once (ProgramEnd), false
+  // keeps it running. Without a guard a close ends it.
+  virtual void set_close_guard(std::function<bool()> guard) { (void)guard; }
 };
 
 }  // namespace nw

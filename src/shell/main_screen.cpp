@@ -5,6 +5,7 @@
 #include "screen/text.h"
 #include "shell/menu_commands.h"
 #include "shell/panel.h"
+#include "platform/display.h"
 #include "program/program.h"
 #include "program/user_action.h"
 #include "song/session.h"
@@ -65,7 +66,7 @@ void device_action(Program& program, int row) {
     draw_field(program, panel::restart_y, zero_padded(song.restart_position, 3));
   } else if (song.active_device == device) {
     // Changes not saved are not dropped without asking.
-    if (program.history.modified() && dialog_box(program.ui(), program_title, unsaved_close_question) != 1) return;
+    if (unsaved_changes(program) && dialog_box(program.ui(), program_title, unsaved_close_question) != 1) return;
     // The panel keeps showing the old values until they are next drawn.
     toggle_device_highlight(program, device);
     close_song(song, s);
@@ -82,6 +83,8 @@ void show_status_line(Program& program) {
 }
 
 void run_main_loop(Program& program, bool start_with_status_line) {
+  // Closing the window with changes not saved asks first, as QUIT does.
+  program.machine.display.set_close_guard([&program] { return confirm_quit(program); });
   constexpr char hot_keys[] = {'P', 'Q', 'E', 'L', 'S'};
   constexpr int hot_slots[] = {slot_play, slot_quit, slot_edit, slot_load_nwt, slot_save_nwt};
   for (bool first = true;; first = false) {

@@ -25,9 +25,8 @@ void play_song(Program& program) {
 }
 
 void quit(Program& program) {
-  // Nothing is saved: the song in memory is discarded, after a warning when it has changes.
-  const bool unsaved = song_open(program.song) && program.history.modified();
-  if (dialog_box(program.ui(), program_title, unsaved ? unsaved_quit_question : "ARE YOU SURE ?") == 1)
+  // Nothing is saved: the song in memory is discarded once the user agrees.
+  if (dialog_box(program.ui(), program_title, unsaved_changes(program) ? unsaved_quit_question : "ARE YOU SURE ?") == 1)
     throw ProgramEnd{};
 }
 
@@ -49,6 +48,12 @@ std::array<MenuCommand, menu_slot_count> build_commands() {
 }
 
 }  // namespace
+
+bool unsaved_changes(const Program& program) { return song_open(program.song) && program.history.modified(); }
+
+bool confirm_quit(Program& program) {
+  return !unsaved_changes(program) || dialog_box(program.ui(), program_title, unsaved_quit_question) == 1;
+}
 
 const std::array<MenuCommand, menu_slot_count>& menu_commands() {
   static const std::array<MenuCommand, menu_slot_count> slots = build_commands();

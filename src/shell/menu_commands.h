@@ -21,6 +21,11 @@ enum MenuSlot : int {
 // The commands in their slots, as the menu offers them.
 const std::array<MenuCommand, menu_slot_count>& menu_commands();
 
+// Whether an open song has changes not saved.
+bool unsaved_changes(const Program& program);
+// Closing the window: at once without changes not saved, else only when the user answers OK.
+bool confirm_quit(Program& program);
+
 // Runs the command of a slot when it has one and its condition holds.
 void perform_menu_command(Program& program, int slot);
 

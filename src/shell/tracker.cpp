@@ -2,8 +2,10 @@
 
 #include <cstdio>
 
+#include "platform/display.h"
 #include "platform/machine.h"
 #include "shell/main_screen.h"
+#include "shell/menu_commands.h"
 #include "shell/panel.h"
 #include "program/program.h"
 #include "shell/startup.h"
@@ -24,6 +26,7 @@ int run_tracker(Program& program, const std::string& argv0) {
     run_main_loop(program);
   } catch (const ProgramEnd&) {
   }
+  program.machine.display.set_close_guard({});  // the program is over: nothing left to ask about
   return 0;
 }
 

@@ -181,6 +181,25 @@ TEST_F(Undo, ClosesAskExactlyWhenThereIsSomethingToLose) {
   EXPECT_EQ(program.song.active_device, 0);
   EXPECT_FALSE(program.history.can_undo());  // a new song starts an empty history
 
+  // Closing the window asks too: CANCEL keeps the song, OK ends the program.
+  open_song(0, 1, 1);
+  click_arrow(2);
+  machine.close_window();
+  machine.press("C");
+  run();
+  EXPECT_EQ(program.song.active_device, 2);
+  EXPECT_TRUE(machine.script_done());
+  click_device(1);
+  machine.press("O");
+  run();
+  ASSERT_EQ(program.song.active_device, 0);
+  machine.close_window();  // nothing to lose: at once
+  machine.click(300, 150);  // never reached
+  run();
+  EXPECT_FALSE(machine.script_done());
+}
+
+TEST_F(Undo, QuitWithChangesAsksAndCancelKeepsTheSong) {
   // QUIT asks either way; CANCEL keeps the program running.
   open_song(0, 1, 1);
   click_arrow(2);

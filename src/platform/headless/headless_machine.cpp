@@ -50,6 +50,14 @@ void HeadlessMachine::call(std::function<void()> check, int wait_frames) {
   push(s);
 }
 
+void HeadlessMachine::close_window(int wait_frames) {
+  call(
+      [this] {
+        if (!close_guard_ || close_guard_()) throw ProgramEnd{};
+      },
+      wait_frames);
+}
+
 void HeadlessMachine::move(int x, int y, int wait_frames) {
   Step s;
   s.kind = Step::Kind::move;

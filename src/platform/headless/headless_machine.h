@@ -80,6 +80,9 @@ class HeadlessMachine final : public Display, public Keyboard, public Mouse {
   void wait_retrace() override;
   bool retrace_in_progress() override;
   void set_title(const std::string& title) override { title_ = title; }
+  void set_close_guard(std::function<bool()> guard) override { close_guard_ = std::move(guard); }
+  // The user closes the window here (a step of the script, like a key).
+  void close_window(int wait_frames = 0);
   const std::string& title() const { return title_; }
 
   // --- Keyboard -------------------------------------------------------------------------------
@@ -125,6 +128,7 @@ class HeadlessMachine final : public Display, public Keyboard, public Mouse {
   bool capture_ = false;
   std::vector<int16_t> audio_;
   std::string title_ = "NOTEWRIGHT";
+  std::function<bool()> close_guard_;
 };
 
 }  // namespace nw

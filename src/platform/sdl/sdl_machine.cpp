@@ -191,7 +191,10 @@ void SdlMachine::handle_key_down(const SDL_Event& event) {
 void SdlMachine::handle(const SDL_Event& event) {
   idle_ = false;
   switch (event.type) {
-    case SDL_QUIT: throw ProgramEnd{};
+    case SDL_QUIT:
+      // The guard may ask the user first, reading input through this machine meanwhile.
+      if (!close_guard_ || close_guard_()) throw ProgramEnd{};
+      break;
     case SDL_KEYDOWN: handle_key_down(event); break;
     case SDL_TEXTINPUT: {
       std::string typed = text_to_codepage(event.text.text);

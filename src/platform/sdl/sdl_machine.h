@@ -77,6 +77,7 @@ class SdlMachine final : public Display, public Keyboard, public Mouse {
   void wait_retrace() override;
   bool retrace_in_progress() override;
   void set_title(const std::string& title) override { screen_.set_title(title); }
+  void set_close_guard(std::function<bool()> guard) override { close_guard_ = std::move(guard); }
 
   // --- Keyboard -------------------------------------------------------------------------------
   std::string read_key() override;
@@ -103,6 +104,7 @@ class SdlMachine final : public Display, public Keyboard, public Mouse {
   AudioEngine engine_;
   HostFiles files_;
   SdlScreen screen_;
+  std::function<bool()> close_guard_;
   std::unique_ptr<SdlAudioDevice> sound_;
   FrameClock frame_clock_;
 

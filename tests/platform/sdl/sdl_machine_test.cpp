@@ -69,6 +69,25 @@ TEST_F(SdlMachineTest, ClosingTheWindowEndsTheProgram) {
   e.type = SDL_QUIT;
   SDL_PushEvent(&e);
   EXPECT_THROW(machine.read_key(), ProgramEnd);
+
+  // With a guard, the program ends only when the guard agrees.
+  int asked = 0;
+  bool agree = false;
+  machine.set_close_guard([&] {
+    ++asked;
+    return agree;
+  });
+  // (SDL may hand an event over one poll late: a few reads take whatever is queued.)
+  auto read_a_few = [&] {
+    for (int i = 0; i < 3; ++i) machine.read_key();
+  };
+  SDL_PushEvent(&e);
+  EXPECT_NO_THROW(read_a_few());
+  EXPECT_EQ(asked, 1);
+  agree = true;
+  SDL_PushEvent(&e);
+  EXPECT_THROW(read_a_few(), ProgramEnd);
+  EXPECT_EQ(asked, 2);
 }
 
 TEST_F(SdlMachineTest, KeysAndTextArriveInOrderAsKeyStrings) {
