@@ -104,7 +104,7 @@ bool is_vgm(const std::string& path) {
   return ext == ".vgm";
 }
 
-VgmSong vgm_from_log(const std::vector<PortEvent>& log, const RenderedSong& song, const PlayRequest& request,
+VgmSong vgm_from_log(const std::vector<PortEvent>& log, const RenderSummary& song, const PlayRequest& request,
                      const std::string& title) {
   VgmSong vgm;
   vgm.title = title;
@@ -156,28 +156,34 @@ int render(const CommandLine& c) {
   if (vgm && request.player == PlayerKind::speaker)
     return fail("a speaker song has no FM register log; render it to .wav, .flac or .ogg, or use --pattern");
 
+  // The audio goes to its file a block at a time as it is rendered; a VGM needs only the register
+  // writes, from the engine's recording.
   AudioEngine& engine = machine.engine();
   engine.set_recording(vgm);
+  AudioFileWriter audio;
+  std::string error = vgm ? "" : audio.open(c.output, rate);
+  if (!error.empty()) return fail(error);
+  const FrameSink sink = [&](const int16_t* samples, size_t frames) { return vgm || audio.write(samples, frames); };
   Progress progress(c.seconds ? limits.max_frames : 0, rate);
-  const RenderedSong song = render_song(
+  const RenderSummary song = stream_song(
       engine,
       [&](int16_t* out, size_t frames) {
         engine.render(out, frames);
         progress.advance(frames);
       },
-      rate, program.sequencer, program.pattern_store(), program.song_header(), request, limits);
-  if (!c.seconds && !song.reached_song_end)
-    std::fprintf(stderr, "notewright: the song did not end within one hour of audio; stopped there\n");
+      rate, program.sequencer, program.pattern_store(), program.song_header(), request, limits, sink);
 
-  std::string error;
   if (vgm) {
     const VgmSong log = vgm_from_log(engine.take_recording(), song, request,
                                      read_name_field(program.song_header(), song_name_offset));
-    if (!write_bytes(c.output, build_vgm(log), error)) return fail(error);
-    return 0;
+    write_bytes(c.output, build_vgm(log), error);
+  } else {
+    error = audio.finish();
   }
-  error = write_audio_file(c.output, song.samples, rate);
-  return error.empty() ? 0 : fail(error);
+  if (!error.empty()) return fail(error);
+  if (!c.seconds && !song.reached_song_end)
+    std::fprintf(stderr, "notewright: the song did not end within one hour of audio; stopped there\n");
+  return 0;
 }
 
 // What a module cannot hold of the song, said before converting.
