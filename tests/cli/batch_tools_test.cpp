@@ -248,6 +248,36 @@ TEST_F(BatchTools, AMinuteOfOggIsWritten) {
   EXPECT_FALSE(std::filesystem::exists(dir / "minute.ogg.partial"));
 }
 
+// A stereo song played twice through: the VGM is the file built at once from every FM write of the
+// song, each chip's in turn, whatever blocks the render went in.
+TEST_F(BatchTools, StreamedVgmIsTheLogBuiltAtOnce) {
+  put(18, 0, 0, 0, 0x4A, 1);
+  put(18, 0, 4, 9, 0x51, 1);
+  const std::string song = make_song(3, 9, 2, "sbp.nwt");
+  const auto file = dir / "sbp.vgm";
+  ASSERT_EQ(run("--render " + song + " -o " + file.string() + " --loops 2").status, 0);
+  const std::vector<uint8_t> written = nw::testing::read_bytes(file);
+  AudioEngine engine(44100);
+  engine.set_recording(true);
+  RenderLimits limits{3600u * 44100u, true, 44100};
+  limits.song_ends = 2;
+  const RenderedSong played = render_song(engine, program.sequencer, program.song.pattern_store, program.song.song_header,
+                                          play_request_for(program.song, program.session), limits);
+  VgmSong whole;
+  whole.title = "BATCH TUNE";
+  whole.dual_chip = true;
+  whole.total_samples = played.song_frames;
+  whole.loop_sample = 0;  // the one position starts over
+  for (const PortEvent& e : engine.take_recording())
+    if (e.op == PortOp::opl_write && (e.in_tick || e.sample < played.song_frames) && e.sample <= played.song_frames) {
+      if (e.chip != OplChip::right) whole.writes.push_back(VgmWrite{e.sample, 0, static_cast<uint8_t>(e.reg), e.value});
+      if (e.chip != OplChip::left) whole.writes.push_back(VgmWrite{e.sample, 1, static_cast<uint8_t>(e.reg), e.value});
+    }
+  ASSERT_GT(whole.writes.size(), 50u);
+  EXPECT_TRUE(written == build_vgm(whole));
+  EXPECT_FALSE(std::filesystem::exists(dir / "sbp.vgm.partial"));
+}
+
 TEST_F(BatchTools, ConvertRoundTripKeepsWhatAModuleHolds) {
   put(4, 0, 0, 0, 0x25, 3);
   put(4, 0, 5, 3, 0x4C, 17);
