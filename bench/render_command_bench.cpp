@@ -9,40 +9,16 @@ extern "C" {
 #include <adplug/nukedopl.h>
 }
 
-#include "shell/song_io.h"
 #include "cli/command_line.h"
-#include "files/nwt_format.h"
-#include "platform/headless/headless_machine.h"
-#include "program/program.h"
-#include "song/song_layout.h"
+#include "nine_voice_song.h"
 
 namespace {
 
 constexpr int seconds = 180;
 constexpr uint32_t rate = 48000;
 
-std::filesystem::path nine_voice_song() {
-  const auto path = std::filesystem::temp_directory_path() / "notewright-bench-nine.nwt";
-  nw::HeadlessMachine machine;
-  nw::Program program(machine.machine());
-  program.session.device_choice = 1;
-  program.session.voices = 9;
-  nw::start_song(program.song, program.session, 2);
-  const uint8_t voice[13] = {2, 0x01, 0x10, 0xF0, 0x77, 0x00, 0x00, 0x01, 0x00, 0xF0, 0x77, 0x00, 0x00};
-  for (int i = 0; i < 13; ++i) program.song.song_header.at(static_cast<uint16_t>(nw::instrument_record_offset(1) + i)) = voice[i];
-  for (int track = 0; track < 9; ++track)
-    for (int row = 0; row < 64; row += 2) {
-      const uint16_t at = nw::cell_offset(9, 0, row, track);
-      program.song.pattern_store.at(at) = static_cast<uint8_t>(0x31 + (track * 3 + row) % 12);
-      program.song.pattern_store.at(static_cast<uint16_t>(at + 1)) = 1;
-      program.song.pattern_store.at(static_cast<uint16_t>(at + 3)) = row % 8 == 0 ? 0x37 : 0x00;  // arpeggios
-    }
-  nw::save_song(program, path.string());
-  return path;
-}
-
 void BM_RenderCommandThreeMinutesNineVoices(benchmark::State& state) {
-  const auto song = nine_voice_song();
+  const auto song = bench::nine_voice_song("notewright-bench-nine.nwt");
   const auto wav = std::filesystem::temp_directory_path() / "notewright-bench-nine.wav";
   nw::CommandLine command = nw::parse_command_line(
       {"--render", song.string(), "-o", wav.string(), "--seconds", std::to_string(seconds)});

@@ -7,12 +7,12 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 
 #include "cli/audio_file.h"
 #include "cli/command_line.h"
 #include "cli/song_dump.h"
 #include "cli/vgm_writer.h"
+#include "cli/write_spool.h"
 #include "shell/song_io.h"
 #include "platform/headless/headless_machine.h"
 #include "playback/sequencer_render.h"
@@ -50,27 +50,6 @@ bool load_for_batch(Program& program, const std::string& name) {
   return true;
 }
 
-bool write_bytes(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) {
-  const std::string partial = path + ".partial";
-  {
-    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out) {
-      error = "cannot write " + path;
-      std::filesystem::remove(partial);
-      return false;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(partial, path, ec);
-  if (ec) {
-    error = "cannot write " + path + ": " + ec.message();
-    std::filesystem::remove(partial);
-    return false;
-  }
-  return true;
-}
-
 // A progress line on a terminal for renders that take more than a second.
 class Progress {
  public:
@@ -105,19 +84,12 @@ bool is_vgm(const std::string& path) {
   return ext == ".vgm";
 }
 
-VgmSong vgm_from_log(const std::vector<PortEvent>& log, const RenderedSong& song, const PlayRequest& request,
-                     const std::string& title) {
-  VgmSong vgm;
+// All of the VGM but its writes.
+VgmInfo vgm_info_for(const RenderSummary& song, const PlayRequest& request, const std::string& title) {
+  VgmInfo vgm;
   vgm.title = title;
   vgm.dual_chip = fm_uses_two_chips(request.channels, request.stereo);
   vgm.total_samples = song.song_frames;
-  for (const PortEvent& e : log) {
-    if (e.op != PortOp::opl_write || e.sample > song.song_frames) continue;
-    if (e.sample == song.song_frames && !e.in_tick) continue;  // the stop after the song's end
-    if (e.chip != OplChip::right) vgm.writes.push_back(VgmWrite{e.sample, 0, static_cast<uint8_t>(e.reg), e.value});
-    if (vgm.dual_chip && e.chip != OplChip::left)
-      vgm.writes.push_back(VgmWrite{e.sample, 1, static_cast<uint8_t>(e.reg), e.value});
-  }
   // A song that starts over loops back to where its repeat begins: the position it goes to, as it
   // was first played. The render ends just before the repeat's first row (or, with a divisor so
   // small that ticks share frames, just after it).
@@ -155,6 +127,21 @@ SilentInstruments silent_instruments(const Song& song) {
   return count;
 }
 
+// The VGM from the FM writes kept in the spool: those of the song, one for each chip written.
+std::string write_vgm(const std::string& path, WriteSpool& spool, const RenderSummary& song, const VgmInfo& info) {
+  if (!spool.rewind()) return "cannot write " + path;
+  const std::string error = write_vgm_file(path, info, [&](const AddVgmWrite& add) {
+    PortEvent e;
+    while (spool.next(e)) {
+      if (e.sample > song.song_frames) continue;
+      if (e.sample == song.song_frames && !e.in_tick) continue;  // the stop after the song's end
+      if (e.chip != OplChip::right) add(VgmWrite{e.sample, 0, static_cast<uint8_t>(e.reg), e.value});
+      if (info.dual_chip && e.chip != OplChip::left) add(VgmWrite{e.sample, 1, static_cast<uint8_t>(e.reg), e.value});
+    }
+  });
+  return spool.failed() ? "cannot write " + path : error;
+}
+
 int render(const CommandLine& c) {
   const bool vgm = is_vgm(c.output);
   if (!vgm && audio_format_for(c.output) == AudioFormat::unknown)
@@ -189,28 +176,37 @@ int render(const CommandLine& c) {
                    silent.silent, silent.used);
   }
 
+  // The audio goes to its file a block at a time as it is rendered. A VGM needs only the register
+  // writes: they leave the engine's recording at each block, so it never grows long.
   AudioEngine& engine = machine.engine();
   engine.set_recording(vgm);
+  AudioFileWriter audio;
+  WriteSpool spool;
+  std::string error = vgm ? spool.open(c.output) : audio.open(c.output, rate);
+  if (!error.empty()) return fail(error);
+  const FrameSink sink = [&](const int16_t* samples, size_t frames) {
+    return vgm ? spool.add(engine.take_recording()) : audio.write(samples, frames);
+  };
   Progress progress(c.seconds ? limits.max_frames : 0, rate);
-  const RenderedSong song = render_song(
+  const RenderSummary song = stream_song(
       engine,
       [&](int16_t* out, size_t frames) {
         engine.render(out, frames);
         progress.advance(frames);
       },
-      rate, program.sequencer, program.pattern_store(), program.song_header(), request, limits);
+      rate, program.sequencer, program.pattern_store(), program.song_header(), request, limits, sink);
+
+  if (vgm) {
+    spool.add(engine.take_recording());
+    const VgmInfo info = vgm_info_for(song, request, read_name_field(program.song_header(), song_name_offset));
+    error = write_vgm(c.output, spool, song, info);
+  } else {
+    error = audio.finish();
+  }
+  if (!error.empty()) return fail(error);
   if (!c.seconds && !song.reached_song_end)
     std::fprintf(stderr, "notewright: the song did not end within one hour of audio; stopped there\n");
-
-  std::string error;
-  if (vgm) {
-    const VgmSong log = vgm_from_log(engine.take_recording(), song, request,
-                                     read_name_field(program.song_header(), song_name_offset));
-    if (!write_bytes(c.output, build_vgm(log), error)) return fail(error);
-    return 0;
-  }
-  error = write_audio_file(c.output, song.samples, rate);
-  return error.empty() ? 0 : fail(error);
+  return 0;
 }
 
 // What a module cannot hold of the song, said before converting.

@@ -8,6 +8,9 @@ namespace {
 
 constexpr uint64_t pit_input_hz = 1193182;
 constexpr uint64_t frames_without_tick = 1024;
+// The frames handed to the sink at a time: large enough that writing them costs little per
+// frame, small enough to be nothing beside the program.
+constexpr uint64_t sink_block_frames = 16384;
 
 struct TickSnapshot {
   uint64_t ticks = 0;
@@ -67,15 +70,25 @@ uint64_t tick_frame(uint64_t tick, uint16_t tick_divisor, uint32_t sample_rate) 
   return (2 * tick * counts * sample_rate + pit_input_hz) / (2 * pit_input_hz);
 }
 
-RenderedSong render_song(SoundPorts& sound, const RenderFrames& render, uint32_t sample_rate, Sequencer& seq,
-                         const Buffer& pattern_store, const Buffer& song_header, const PlayRequest& request,
-                         const RenderLimits& limits) {
-  RenderedSong result;
-  std::vector<int16_t>& out = result.samples;
-  uint64_t rendered = 0;
+RenderSummary stream_song(SoundPorts& sound, const RenderFrames& render, uint32_t sample_rate, Sequencer& seq,
+                          const Buffer& pattern_store, const Buffer& song_header, const PlayRequest& request,
+                          const RenderLimits& limits, const FrameSink& sink) {
+  RenderSummary result;
+  // Frames rendered and not yet given to the sink. The chunk rendered last always stays here until
+  // the next one is rendered: a repeat found in it cuts it short, and the ticks in a chunk run no
+  // earlier than its first frame, so the cut never reaches back before it.
+  std::vector<int16_t> held;
+  uint64_t given = 0, rendered = 0;
+  bool sink_open = true;
+  auto give = [&] {
+    if (sink_open && rendered > given) sink_open = sink(held.data(), rendered - given);
+    held.clear();
+    given = rendered;
+  };
   auto render_to = [&](uint64_t frame) {
-    out.resize(frame * 2);
-    render(out.data() + rendered * 2, frame - rendered);
+    if (rendered - given >= sink_block_frames) give();
+    held.resize((frame - given) * 2);
+    render(held.data() + (rendered - given) * 2, frame - rendered);
     rendered = frame;
   };
 
@@ -83,7 +96,7 @@ RenderedSong render_song(SoundPorts& sound, const RenderFrames& render, uint32_t
   const uint16_t divisor = request.tick_divisor;
   // One tick at a time, each chunk ending where the next tick is due, so the song can end exactly
   // before the tick that reads the first row of the repeat.
-  while (rendered < limits.max_frames) {
+  while (rendered < limits.max_frames && sink_open) {
     const TickSnapshot now = snapshot(sound, seq);
     if (limits.leave_position >= 0 && now.position != limits.leave_position) {
       result.reached_song_end = true;
@@ -96,8 +109,8 @@ RenderedSong render_song(SoundPorts& sound, const RenderFrames& render, uint32_t
         // With such a divisor a chunk may hold more than one repeat; the first is known exactly,
         // a later one is cut at the last repeat the chunk held.
         const uint64_t end_tick = ends == 1 ? now.first_loop_tick : now.last_loop_tick;
-        rendered = std::min(rendered, tick_frame(end_tick, divisor, sample_rate));
-        out.resize(rendered * 2);
+        rendered = std::max(given, std::min(rendered, tick_frame(end_tick, divisor, sample_rate)));
+        held.resize((rendered - given) * 2);
         result.reached_song_end = true;
         break;
       }
@@ -115,8 +128,22 @@ RenderedSong render_song(SoundPorts& sound, const RenderFrames& render, uint32_t
   result.song_frames = rendered;
   result.progress = play_progress(sound, seq);
   stop_player(sound, seq);
-  render_to(rendered + limits.tail_frames);
+  if (sink_open) render_to(rendered + limits.tail_frames);
+  give();
   return result;
+}
+
+RenderedSong render_song(SoundPorts& sound, const RenderFrames& render, uint32_t sample_rate, Sequencer& seq,
+                         const Buffer& pattern_store, const Buffer& song_header, const PlayRequest& request,
+                         const RenderLimits& limits) {
+  RenderedSong song;
+  const auto keep = [&song](const int16_t* samples, size_t frames) {
+    song.samples.insert(song.samples.end(), samples, samples + frames * 2);
+    return true;
+  };
+  static_cast<RenderSummary&>(song) =
+      stream_song(sound, render, sample_rate, seq, pattern_store, song_header, request, limits, keep);
+  return song;
 }
 
 }  // namespace nw

@@ -49,15 +49,30 @@ struct RenderLimits {
                                   // pattern-play screen does
 };
 
-struct RenderedSong {
-  std::vector<int16_t> samples;   // interleaved stereo, song then tail
+// How a render ended; the frames themselves went to the sink.
+struct RenderSummary {
   uint64_t song_frames = 0;       // frames before the tail
   bool reached_song_end = false;  // the song started over within max_frames (or left the position)
   PlayProgress progress;          // the counters as the song ended
 };
 
+// Where the rendered frames go, in order: `frames` interleaved stereo frames at a time, a block of
+// many ticks' worth except at the end. Returning false stops the render there (the file they go
+// to cannot be written), with no tail.
+using FrameSink = std::function<bool(const int16_t* samples, size_t frames)>;
+
 // Starts the player, renders the song and stops the player again. The frames before the row that
-// begins the repeat are the song; the repeat itself is not included.
+// begins the repeat are the song; the repeat itself is not included. Only a block of frames is
+// held at a time, so an hour of audio costs no more memory than a second.
+RenderSummary stream_song(SoundPorts& sound, const RenderFrames& render, uint32_t sample_rate, Sequencer& seq,
+                          const Buffer& pattern_store, const Buffer& song_header, const PlayRequest& request,
+                          const RenderLimits& limits, const FrameSink& sink);
+
+struct RenderedSong : RenderSummary {
+  std::vector<int16_t> samples;   // interleaved stereo, song then tail
+};
+
+// The same with every frame kept, for those that look at the whole sound.
 RenderedSong render_song(SoundPorts& sound, const RenderFrames& render, uint32_t sample_rate, Sequencer& seq,
                          const Buffer& pattern_store, const Buffer& song_header, const PlayRequest& request,
                          const RenderLimits& limits);

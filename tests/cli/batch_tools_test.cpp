@@ -213,6 +213,84 @@ TEST_F(BatchTools, VgmHoldsTheSameWritesAtTheSameTimesAsTheEngine) {
   EXPECT_EQ(vgm.loop_sample, 0);  // the C00 goes back to position 0, which began the song
 }
 
+// The file as renders wrote it while they kept the whole song in memory: every frame given to
+// libsndfile in one call.
+void write_whole(const std::filesystem::path& file, const std::vector<int16_t>& samples, int format) {
+  SF_INFO info{};
+  info.samplerate = 48000;
+  info.channels = 2;
+  info.format = format;
+  SNDFILE* f = sf_open(file.c_str(), SFM_WRITE, &info);
+  ASSERT_NE(f, nullptr);
+  ASSERT_EQ(sf_writef_short(f, samples.data(), static_cast<sf_count_t>(samples.size() / 2)),
+            static_cast<sf_count_t>(samples.size() / 2));
+  sf_close(f);
+}
+
+TEST_F(BatchTools, StreamedAudioIsWhatTheWholeSongWrittenAtOnceWas) {
+  const std::string song = make_fm_song();
+  AudioEngine engine(48000);
+  const RenderedSong played = render_song(engine, program.sequencer, program.song.pattern_store, program.song.song_header,
+                                          play_request_for(program.song, program.session),
+                                          RenderLimits{3600u * 48000u, true, 48000});
+  ASSERT_GT(played.samples.size(), 2u * 200000u);  // many blocks
+  for (const auto& [name, format] : {std::pair{"wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16},
+                                     std::pair{"flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16}}) {
+    const auto streamed = dir / (std::string("streamed.") + name), whole = dir / (std::string("whole.") + name);
+    ASSERT_EQ(run("--render " + song + " -o " + streamed.string()).status, 0) << name;
+    write_whole(whole, played.samples, format);
+    EXPECT_TRUE(nw::testing::read_bytes(streamed) == nw::testing::read_bytes(whole)) << name;
+  }
+  // Vorbis primes its first block from all the samples it has been given so far, so the start
+  // differs for a while; from the first second on the encoded sound is the same.
+  const auto streamed = dir / "streamed.ogg", whole = dir / "whole.ogg";
+  ASSERT_EQ(run("--render " + song + " -o " + streamed.string()).status, 0);
+  write_whole(whole, played.samples, SF_FORMAT_OGG | SF_FORMAT_VORBIS);
+  const Audio a = read_audio(streamed), b = read_audio(whole);
+  ASSERT_EQ(a.frames(), played.samples.size() / 2);
+  ASSERT_EQ(b.frames(), a.frames());
+  EXPECT_TRUE(std::equal(a.samples.begin() + 2 * 48000, a.samples.end(), b.samples.begin() + 2 * 48000));
+}
+
+// More than 43 s at 48 kHz once crashed the Vorbis encoder when it was given the whole song at once.
+TEST_F(BatchTools, AMinuteOfOggIsWritten) {
+  const std::string song = make_fm_song();
+  const ToolRun r = run("--render " + song + " -o " + (dir / "minute.ogg").string() + " --seconds 60");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(read_audio(dir / "minute.ogg").frames(), 60u * 48000u);
+  EXPECT_FALSE(std::filesystem::exists(dir / "minute.ogg.partial"));
+}
+
+// A stereo song played twice through: the VGM is the file built at once from every FM write of the
+// song, each chip's in turn, whatever blocks the render went in.
+TEST_F(BatchTools, StreamedVgmIsTheLogBuiltAtOnce) {
+  put(18, 0, 0, 0, 0x4A, 1);
+  put(18, 0, 4, 9, 0x51, 1);
+  const std::string song = make_song(3, 9, 2, "sbp.nwt");
+  const auto file = dir / "sbp.vgm";
+  ASSERT_EQ(run("--render " + song + " -o " + file.string() + " --loops 2").status, 0);
+  const std::vector<uint8_t> written = nw::testing::read_bytes(file);
+  AudioEngine engine(44100);
+  engine.set_recording(true);
+  RenderLimits limits{3600u * 44100u, true, 44100};
+  limits.song_ends = 2;
+  const RenderedSong played = render_song(engine, program.sequencer, program.song.pattern_store, program.song.song_header,
+                                          play_request_for(program.song, program.session), limits);
+  VgmSong whole;
+  whole.title = "BATCH TUNE";
+  whole.dual_chip = true;
+  whole.total_samples = played.song_frames;
+  whole.loop_sample = 0;  // the one position starts over
+  for (const PortEvent& e : engine.take_recording())
+    if (e.op == PortOp::opl_write && (e.in_tick || e.sample < played.song_frames) && e.sample <= played.song_frames) {
+      if (e.chip != OplChip::right) whole.writes.push_back(VgmWrite{e.sample, 0, static_cast<uint8_t>(e.reg), e.value});
+      if (e.chip != OplChip::left) whole.writes.push_back(VgmWrite{e.sample, 1, static_cast<uint8_t>(e.reg), e.value});
+    }
+  ASSERT_GT(whole.writes.size(), 50u);
+  EXPECT_TRUE(written == build_vgm(whole));
+  EXPECT_FALSE(std::filesystem::exists(dir / "sbp.vgm.partial"));
+}
+
 TEST_F(BatchTools, ConvertRoundTripKeepsWhatAModuleHolds) {
   put(4, 0, 0, 0, 0x25, 3);
   put(4, 0, 5, 3, 0x4C, 17);

@@ -1,6 +1,11 @@
 #include "cli/vgm_writer.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "support/vgm_reader.h"
 
@@ -46,6 +51,35 @@ TEST(VgmWriter, ASingleChipSongWithoutLoop) {
   EXPECT_EQ(back.loop_sample, -1);
   EXPECT_EQ(back.samples_counted, 100u);
   ASSERT_EQ(back.writes.size(), 1u);
+}
+
+// A log too long to hold is written to the file a block at a time: the file is byte for byte the
+// one built whole, loop offset and sizes included, however the blocks fall.
+TEST(VgmWriter, AFileWrittenInBlocksIsTheFileBuiltWhole) {
+  VgmSong song;
+  song.title = "LONG";
+  song.dual_chip = true;
+  uint64_t t = 0;
+  for (uint32_t i = 0; i < 60000; ++i) {
+    t += (i * 7919u) % 1000 == 0 ? 70000 : (i * 7919u) % 900;  // short, shortcut and long waits
+    song.writes.push_back(VgmWrite{t, static_cast<uint8_t>(i % 3 == 0), static_cast<uint8_t>(i), static_cast<uint8_t>(i >> 8)});
+  }
+  song.loop_sample = song.writes[41234].sample - 3;  // inside a wait, well past the first block
+  song.total_samples = t + 500;
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("notewright-vgm-blocks-" + std::to_string(::getpid()) + ".vgm");
+  const std::string error = write_vgm_file(file.string(), song, [&](const AddVgmWrite& add) {
+    for (const VgmWrite& w : song.writes) add(w);
+  });
+  ASSERT_EQ(error, "");
+  std::ifstream in(file, std::ios::binary);
+  const std::vector<uint8_t> written{std::istreambuf_iterator<char>(in), {}};
+  std::filesystem::remove(file);
+  const std::vector<uint8_t> whole = build_vgm(song);
+  ASSERT_GT(whole.size(), 200000u);
+  EXPECT_TRUE(written == whole);
+  EXPECT_EQ(read_vgm(written).loop_sample, static_cast<int64_t>(*song.loop_sample));
+  EXPECT_NE(write_vgm_file((file / "no-folder.vgm").string(), song, [](const AddVgmWrite&) {}), "");
 }
 
 }  // namespace

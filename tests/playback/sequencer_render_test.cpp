@@ -99,6 +99,96 @@ TEST(SequencerRender, SpeakerSongSounds) {
   EXPECT_NEAR(crossings, 220, 2);
 }
 
+// The frames a song makes when the engine renders it in one go: the song's frames with the player
+// running, then the tail after it stopped. The engine's output does not depend on how its
+// rendering is split, so a streamed render must hand over exactly these, in order.
+std::vector<int16_t> one_render(TestSong& song, const PlayRequest& request, uint64_t song_frames, uint64_t tail) {
+  AudioEngine engine;
+  Sequencer seq;
+  std::vector<int16_t> out((song_frames + tail) * 2);
+  start_player(engine, seq, song.store(), song.header(), request);
+  engine.render(out.data(), song_frames);
+  stop_player(engine, seq);
+  engine.render(out.data() + song_frames * 2, tail);
+  return out;
+}
+
+TEST(SequencerRender, StreamedBlocksAreTheFramesOfOneRender) {
+  TestSong song;
+  song.voice(1, test_voice);
+  for (int row = 0; row < 64; row += 3) song.put(CellAt{0, row, 0, static_cast<uint8_t>(0x41 + row % 12), 1, 0x0, 0x37});
+  const PlayRequest request = song.request(PlayerKind::fm, 0x100F);
+  // Cut at a frame between ticks, and played to where it starts over: both with a tail.
+  for (const RenderLimits& limits : {RenderLimits{100001, false, 7000}, RenderLimits{48000 * 60, true, 30000}}) {
+    AudioEngine engine;
+    Sequencer seq;
+    std::vector<int16_t> streamed;
+    int blocks = 0;
+    const RenderSummary out = stream_song(
+        engine, [&engine](int16_t* frames, size_t count) { engine.render(frames, count); }, engine.sample_rate(),
+        seq, song.store(), song.header(), request, limits, [&](const int16_t* samples, size_t frames) {
+          streamed.insert(streamed.end(), samples, samples + frames * 2);
+          ++blocks;
+          return true;
+        });
+    EXPECT_GT(blocks, 2);  // the block boundaries are crossed
+    EXPECT_EQ(out.reached_song_end, limits.stop_at_song_end);
+    const std::vector<int16_t> whole = one_render(song, request, out.song_frames, limits.tail_frames);
+    ASSERT_EQ(streamed.size(), whole.size());
+    EXPECT_TRUE(streamed == whole);
+  }
+}
+
+// Several ticks a frame: the repeat is found only after the chunk that holds it was rendered, and
+// the song is cut back there. None of the frames past the cut reaches the sink, wherever the end
+// falls among the blocks given before: songs of many lengths put it in every place.
+TEST(SequencerRender, NoFramePastTheCutIsGiven) {
+  TestSong song;
+  song.put(CellAt{0, 0, 0, 0x41});
+  for (uint32_t ends = 5; ends < 190; ends += 11) {
+    AudioEngine engine;
+    Sequencer seq;
+    RenderLimits limits{48000 * 60, true, 100};
+    limits.song_ends = ends;
+    uint64_t given = 0;
+    const RenderSummary out = stream_song(
+        engine, [&engine](int16_t* frames, size_t count) { engine.render(frames, count); }, engine.sample_rate(),
+        seq, song.store(), song.header(), song.request(PlayerKind::fm, 10), limits,
+        [&](const int16_t*, size_t frames) {
+          given += frames;
+          return true;
+        });
+    ASSERT_TRUE(out.reached_song_end);
+    // A chunk holds several repeats here: the song ends at the last of them.
+    ASSERT_GE(out.progress.loops, ends);
+    ASSERT_EQ(out.song_frames, frame_of_tick(out.progress.last_loop_tick, 10)) << ends;
+    ASSERT_GT(engine.samples_rendered(), out.song_frames + 100) << ends;  // frames past the cut were rendered
+    ASSERT_EQ(given, out.song_frames + 100) << ends;
+  }
+}
+
+TEST(SequencerRender, ASinkThatRefusesStopsTheRender) {
+  TestSong song;
+  song.voice(1, test_voice);
+  song.put(CellAt{0, 0, 0, 0x41, 1});
+  AudioEngine engine;
+  Sequencer seq;
+  int blocks = 0;
+  uint64_t given = 0;
+  const RenderSummary out = stream_song(
+      engine, [&engine](int16_t* frames, size_t count) { engine.render(frames, count); }, engine.sample_rate(), seq,
+      song.store(), song.header(), song.request(PlayerKind::fm, 0x100F), RenderLimits{48000 * 60, false, 48000},
+      [&](const int16_t*, size_t frames) {
+        given += frames;
+        return ++blocks < 2;  // the disk fills at the second block
+      });
+  EXPECT_EQ(blocks, 2);
+  EXPECT_GE(out.song_frames, given);
+  EXPECT_LT(out.song_frames, given + 48000);         // it stopped soon after, not at the limit
+  EXPECT_EQ(engine.samples_rendered(), out.song_frames);  // and rendered no tail
+  EXPECT_EQ(seq.kind, PlayerKind::none);
+}
+
 TEST(SequencerRender, RequestFollowsTheSong) {
   Song s;
   Session session;
