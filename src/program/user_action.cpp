@@ -4,6 +4,7 @@
 
 #include "platform/display.h"
 #include "program/program.h"
+#include "version.h"
 
 namespace nw {
 
@@ -35,7 +36,7 @@ const EditStep* undo_step(Program& program, bool redo) {
 }
 
 std::string window_title(const Program& program) {
-  std::string title = "NOTEWRIGHT";
+  std::string title = program_name;
   if (!program.song_file_name.empty()) title += " - " + program.song_file_name;
   if (song_open(program.song) && program.history.modified()) title += " *";
   return title;

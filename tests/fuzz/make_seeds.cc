@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "shell/song_io.h"
 #include "files/mod_format.h"
 #include "files/nwt_format.h"
 #include "files/picture_block.h"
