@@ -39,7 +39,9 @@ void write_range(Song& song, SongStore store, const ByteRange& range, std::span<
   change.store = store;
   change.range = range;
   change.before = read_range(song, store, range);
-  change.after.assign(packed.begin(), packed.begin() + static_cast<std::ptrdiff_t>(range.size()));
+  // Bytes the caller did not give keep what they hold.
+  change.after = change.before;
+  std::copy_n(packed.begin(), std::min(packed.size(), change.after.size()), change.after.begin());
   if (change.before == change.after) return;
   Buffer& buffer = store_of(song, store);
   // Runs that overlap (a stride below the width) end as the last run written says.
