@@ -43,10 +43,13 @@ std::string file_name_of(const std::string& name) {
   return slash == std::string::npos ? name : name.substr(slash + 1);
 }
 
-bool take_parsed(Program& program, const SongParse& parse, SongFileKind kind) {
-  program.status_message = parse.status;  // a warning stays beside a loaded song
+// The parser's answer: the STATUS line (a warning stays beside a loaded song), and the loaded song
+// in place, named after its file.
+bool take_parsed(Program& program, const SongParse& parse, SongFileKind kind, const std::string& name) {
+  program.status_message = parse.status;
   if (!parse.loaded) return false;
   take_song(program, kind);
+  program.song_file_name = file_name_of(name);
   return true;
 }
 
@@ -59,9 +62,7 @@ bool write_image(Program& program, const std::string& name, std::span<const uint
 bool load_song(Program& program, const std::string& name) {
   const auto image = read_file_image(program.file_layer(), name, nwt_max_file_size);
   if (!image) return false;
-  if (!take_parsed(program, parse_nwt(*image, program.incoming_song), SongFileKind::nwt)) return false;
-  program.song_file_name = file_name_of(name);
-  return true;
+  return take_parsed(program, parse_nwt(*image, program.incoming_song), SongFileKind::nwt, name);
 }
 
 bool save_song(Program& program, const std::string& name) {
@@ -85,9 +86,7 @@ bool load_module(Program& program, const std::string& name) {
     program.status_message = not_a_four_channel_module;
     return false;
   }
-  if (!take_parsed(program, parse_module(*image, program.incoming_song), SongFileKind::mod)) return false;
-  program.song_file_name = file_name_of(name);
-  return true;
+  return take_parsed(program, parse_module(*image, program.incoming_song), SongFileKind::mod, name);
 }
 
 bool save_module(Program& program, const std::string& name) {
@@ -138,8 +137,7 @@ bool load_song_file(Program& program, const std::string& name) {
   const auto image = read_file_image(program.file_layer(), name, song_file_read_limit());
   if (!image) return false;
   const SongFileKind kind = detect_song_kind(*image);
-  if (!take_parsed(program, parse_song_file(*image, program.incoming_song), kind)) return false;
-  program.song_file_name = file_name_of(name);
+  if (!take_parsed(program, parse_song_file(*image, program.incoming_song), kind, name)) return false;
   follow_order(program.session, program.song);
   program.session.marked_track = 0;
   return true;
