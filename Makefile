@@ -2,7 +2,8 @@
 # Every target first installs the Debian packages the build needs (a no-op when present).
 
 PACKAGES := cmake ninja-build g++ pkg-config libsdl2-dev libadplug-dev libsndfile1-dev libpng-dev \
-            libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool clang libclang-rt-dev
+            libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool clang libclang-rt-dev \
+            freedoom
 BUILD    := build
 JOBS     ?= $(shell nproc)
 
