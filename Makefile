@@ -2,7 +2,8 @@
 # Every target first installs the Debian packages the build needs (a no-op when present).
 
 PACKAGES := cmake ninja-build g++ pkg-config libsdl2-dev libadplug-dev libsndfile1-dev libpng-dev \
-            libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool clang libclang-rt-dev
+            libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool clang libclang-rt-dev \
+            freedoom
 BUILD    := build
 JOBS     ?= $(shell nproc)
 
@@ -11,7 +12,7 @@ ASAN_BUILD   := build-asan
 TSAN_BUILD   := build-tsan
 FUZZ_BUILD   := build-fuzz
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS := mod_loader nwt_loader trk_loader picture sequencer
+FUZZ_TARGETS := mod_loader nwt_loader trk_loader picture sequencer voice_loader
 # Any report fails the run. The tests that start the program in a real window under Xvfb run in the
 # normal tree only: the X and GL libraries they load leak at exit from modules already unloaded,
 # which no suppression can name.

@@ -8,7 +8,7 @@
 # The seeds are made by the program itself (nw_fuzz_seeds, built on demand in the normal tree:
 # `make fuzz-seeds` writes them again).
 option(NW_FUZZ "Build the libFuzzer targets (clang)" OFF)
-set(NW_FUZZ_TARGETS mod_loader nwt_loader trk_loader picture sequencer)
+set(NW_FUZZ_TARGETS mod_loader nwt_loader trk_loader picture sequencer voice_loader)
 set(NW_FUZZ_CORPUS ${CMAKE_CURRENT_LIST_DIR}/fuzz/corpus)
 
 if(NW_FUZZ)

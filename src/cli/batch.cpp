@@ -11,9 +11,12 @@
 #include "cli/audio_file.h"
 #include "cli/command_line.h"
 #include "cli/song_dump.h"
+#include "cli/voice_dump.h"
 #include "cli/vgm_writer.h"
 #include "cli/write_spool.h"
 #include "shell/song_io.h"
+#include "files/file_layer.h"
+#include "files/voice_files.h"
 #include "platform/headless/headless_machine.h"
 #include "playback/sequencer_render.h"
 #include "program/program.h"
@@ -250,10 +253,28 @@ int convert(const CommandLine& c) {
   return 0;
 }
 
+// The most of a file --dump reads as an instrument file: a WAD with the GENMIDI lump is tens of MB.
+constexpr size_t voice_file_read_limit = size_t{64} << 20;
+
 int dump(const CommandLine& c) {
   HeadlessMachine machine;
   Program program(machine.machine());
-  if (!load_for_batch(program, c.input)) return fail(program.status_message);
+  // An instrument file is told from a song by its content. A file that neither reads is refused
+  // with the instrument reason when it looked like an instrument file (its magic, or an INS's
+  // size), else with the song loaders' (which also say why a file cannot be read at all).
+  VoiceSet voices;
+  if (const auto image = read_file_image(program.file_layer(), c.input, voice_file_read_limit))
+    voices = parse_voice_file(*image);
+  if (voices.ok()) {
+    const std::string text = dump_voices(voices);
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    return 0;
+  }
+  program.status_message.clear();
+  if (!load_for_batch(program, c.input)) {
+    const bool instrument_like = !voices.status.empty() && voices.status != not_an_instrument_file;
+    return fail(instrument_like ? voices.status : program.status_message);
+  }
   const std::string text = dump_song(program);
   std::fwrite(text.data(), 1, text.size(), stdout);
   return 0;

@@ -10,6 +10,7 @@
 #include "shell/song_io.h"
 #include "files/nwt_format.h"
 #include "files/song_files.h"
+#include "files/voice_files.h"
 #include "files/files_fixture.h"
 #include "platform/audio/audio_measure.h"
 #include "playback/note_tables.h"
@@ -347,6 +348,36 @@ TEST_F(BatchTools, ErrorsSayTheStatusLineAndExitOne) {
   const ToolRun version = run("--version");
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out.rfind("NOTEWRIGHT ", 0), 0u);
+}
+
+// An instrument file dumps as its voices, found by its content as songs are: each voice's name and
+// the 13 bytes an instrument record takes. One that is damaged is refused with its own reason.
+TEST_F(BatchTools, DumpListsTheVoicesOfAnInstrumentFile) {
+  FmVoice voice;
+  voice.record = {2, 0x21, 0x8F, 0xF2, 0x53, 0x0B, 0x01, 0xF1, 0x45, 0xA4, 0x36, 0x0B, 0x02};
+  voice.name = "BRASS 1";
+  nw::testing::write_bytes(dir / "brass.sbi", write_sbi(voice));
+  const ToolRun sbi = run("--dump " + (dir / "BRASS.SBI").string());
+  ASSERT_EQ(sbi.status, 0) << sbi.err;
+  EXPECT_EQ(sbi.out, "INSTRUMENT FILE SBI, 1 VOICE\n"
+                     "VOICE 001 \"BRASS 1\" 02 21 8F F2 53 0B 01 F1 45 A4 36 0B 02\n");
+
+  std::vector<FmVoice> bank(2, voice);
+  bank[1].name = "ORGAN";
+  bank[1].record[8] = 0x3F;
+  nw::testing::write_bytes(dir / "bank.dat", write_ibk(bank));  // the name says nothing
+  const ToolRun ibk = run("--dump " + (dir / "bank.dat").string());
+  ASSERT_EQ(ibk.status, 0) << ibk.err;
+  EXPECT_EQ(ibk.out.rfind("INSTRUMENT FILE IBK, 128 VOICES\n", 0), 0u) << ibk.out;
+  EXPECT_NE(ibk.out.find("VOICE 002 \"ORGAN\" 02 21 8F F2 53 0B 01 F1 3F A4 36 0B 02\n"), std::string::npos);
+  EXPECT_NE(ibk.out.find("VOICE 128 \"\" 02 00 00 00 00 00 00 00 00 00 00 00 00\n"), std::string::npos);
+
+  std::vector<uint8_t> cut = write_sbi(voice);
+  cut.resize(40);
+  nw::testing::write_bytes(dir / "cut.sbi", cut);
+  const ToolRun damaged = run("--dump " + (dir / "cut.sbi").string());
+  EXPECT_EQ(damaged.status, 1);
+  EXPECT_NE(damaged.err.find("ERROR: FILE IS TOO SHORT, NOTHING LOADED!"), std::string::npos) << damaged.err;
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // Writes the fuzzers' seed corpus with the program's own savers: songs for each device with every
-// effect, as NWT, module and track files, picture blocks, and song images for the sequencer.
+// effect, as NWT, module and track files, picture blocks, song images for the sequencer, and
+// instrument files (SBI and IBK from the writers; the formats the program only reads built by the
+// tests' layouts).
 //
 //   nw_fuzz_seeds <corpus folder>      (make fuzz-seeds)
 #include <filesystem>
@@ -11,7 +13,9 @@
 #include "files/nwt_format.h"
 #include "files/picture_block.h"
 #include "files/trk_format.h"
+#include "files/voice_files.h"
 #include "fuzz_support.h"
+#include "../files/voice_fixtures.h"
 
 using namespace nw;
 using namespace nw::fuzz;
@@ -143,5 +147,27 @@ int main(int argc, char** argv) {
   pic.insert(pic.end(), second.begin(), second.end());
   write(corpus / "picture" / "stripes.pic", pic);
   write(corpus / "picture" / "one-block.pic", second);
+
+  // Instrument files: the song seeds' voices as SBI and as an IBK bank, a cut SBI, and one file of
+  // each format the program reads but does not write.
+  std::vector<FmVoice> voices;
+  const auto& header = rig.program.song.song_header;
+  for (int k = 1; k <= 8; ++k) {
+    FmVoice& voice = voices.emplace_back();
+    std::copy_n(header.bytes.begin() + instrument_record_offset(k), fm_voice_size, voice.record.begin());
+    voice.name = read_name_field(header, instrument_name_offset(k));
+  }
+  const fs::path voice_seeds = corpus / "voice_loader";
+  write(voice_seeds / "voice.sbi", write_sbi(voices[0]));
+  write(voice_seeds / "bank.ibk", write_ibk(voices));
+  const std::vector<uint8_t> cut_sbi = write_sbi(voices[1]);
+  write(voice_seeds / "cut.sbi", std::vector<uint8_t>(cut_sbi.begin(), cut_sbi.begin() + 40));
+  using namespace voice_fixtures;
+  write(voice_seeds / "bank.bnk", bnk_file({{"BASS", 1, true}, {"FREE", 0, false}, {"PIANO", 0, true}}, 2));
+  write(voice_seeds / "voice.ins", ins_file(80));
+  write(voice_seeds / "short.ins", ins_file(54));
+  write(voice_seeds / "voice.opli", opli_file(3, "Strings"));
+  write(voice_seeds / "bank.op2", op2_file(30, "Distortion Guitar"));
+  write(voice_seeds / "genmidi.wad", wad_file("PWAD", {{"GENMIDI", op2_file(0, "Piano")}}));
   return 0;
 }

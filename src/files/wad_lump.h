@@ -1,0 +1,25 @@
+#pragma once
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace nw {
+
+// A Doom WAD: "IWAD" or "PWAD", the lump count and the directory's offset (32-bit, low byte first),
+// then anywhere in the file the directory of 16-byte entries: offset, size, 8-character name
+// (zero-padded).
+inline constexpr int wad_header_size = 12;
+inline constexpr int wad_entry_size = 16;
+
+// The bytes of the lump of that name (the last one, as a later PWAD lump stands in for an earlier
+// one), or none and the STATUS line that says why: not a WAD, a directory or lump that lies
+// outside the file, no lump of that name.
+struct LumpFind {
+  std::span<const uint8_t> bytes;
+  bool found = false;
+  std::string status;
+};
+LumpFind find_wad_lump(std::span<const uint8_t> wad, std::string_view name);
+
+}  // namespace nw
