@@ -130,21 +130,22 @@ SongParse parse_module(std::span<const uint8_t> file, Song& song) {
   build_period_notes(notes);
   const uint8_t* cells = file.data() + std::min(file.size(), static_cast<size_t>(module_header_size));
   const size_t whole_cells = std::min(available, cells_size) / 4 * 4;
-  std::vector<uint8_t>& store = song.pattern_store.bytes;
-  auto put = [&](size_t c, const uint8_t* bytes) {
+  uint8_t* store = song.pattern_store.bytes.data();
+  for (size_t c = 0; c < cells_size; c += 4) {
+    uint8_t missing[4] = {};
+    const uint8_t* bytes = cells + c;
+    if (c >= whole_cells) {  // the last cells of a file cut short
+      std::copy_n(cells + c, std::min<size_t>(4, available > c ? available - c : 0), missing);
+      bytes = missing;
+    }
     const ModuleCell cell = convert_cell(notes, bytes);
     store[c] = cell.note;
     store[c + 1] = cell.instrument;
     store[c + 2] = cell.effect;
     store[c + 3] = cell.parameter;
-  };
-  for (size_t c = 0; c < whole_cells; c += 4) put(c, cells + c);
-  for (size_t c = whole_cells; c < cells_size; c += 4) {
-    uint8_t bytes[4] = {};
-    std::copy_n(cells + c, std::min<size_t>(4, available > c ? available - c : 0), bytes);
-    put(c, bytes);
   }
-  std::fill(store.begin() + static_cast<std::ptrdiff_t>(cells_size), store.end(), 0);
+  std::vector<uint8_t>& patterns = song.pattern_store.bytes;
+  std::fill(patterns.begin() + static_cast<std::ptrdiff_t>(cells_size), patterns.end(), 0);
   // The name, the order list and the instrument names; nothing else of SongHeader.
   std::vector<uint8_t>& song_header = song.song_header.bytes;
   std::fill(song_header.begin(), song_header.begin() + song_header_end, 0);
