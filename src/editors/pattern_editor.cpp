@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "editors/note_preview.h"
+#include "editors/pattern_blocks.h"
 #include "editors/pattern_editor_grid.h"
 #include "editors/pattern_editor_keys.h"
+#include "editors/pattern_selection.h"
 #include "editors/piano_keys.h"
 #include "platform/keyboard.h"
 #include "program/program.h"
@@ -66,6 +68,15 @@ std::string wait_for_key(Program& program) {
   }
 }
 
+// The plain cursor keys and every key that edits a cell end the selection; the octave and
+// instrument keys and F7 keep it.
+bool ends_selection(const std::string& key) {
+  if (key.size() == 1) return true;
+  for (const unsigned char scan : {key::up, key::down, key::left, key::right, key::insert, key::del, key::f8})
+    if (key::is_extended(key, scan)) return true;
+  return false;
+}
+
 // What an undo of the key's change is called.
 std::string key_label(const PatternCursor& c, const std::string& key) {
   if (key::is_extended(key, key::insert)) return "INSERT";
@@ -110,9 +121,12 @@ bool apply_pattern_key(Program& program, PatternCursor& c, const std::string& ke
     return false;
   }
   if (is_undo_key(key)) {
+    c.selection = {};
     undo_here(program, c, is_redo_key(key));
     return true;
   }
+  if (apply_selection_key(program, c, key) || apply_block_key(program, c, key)) return true;
+  if (ends_selection(key)) c.selection = {};
   // Whatever the key changes in the song is one step, at the cell under the cursor.
   const EditPlace place{EditPlace::Kind::cell, program.session.current_pattern, c.cursor_row, edited_track(c), 0};
   UserAction action(program, key_label(c, key), place);
@@ -133,8 +147,12 @@ void edit_pattern(Program& program) {
   PatternCursor cursor;
   redraw_grid(program, cursor);
   for (;;) {
+    // The marks and the selection are shown while a key is awaited and taken away, at the same
+    // view, before it acts: the key may scroll or redraw the grid and change the selection.
     draw_cursor_marks(program, cursor, pattern_grid::cursor_mark);
+    toggle_selection_highlight(program, cursor);
     const std::string key = upper_key(wait_for_key(program));
+    toggle_selection_highlight(program, cursor);
     draw_cursor_marks(program, cursor, pattern_grid::no_cursor_mark);
     if (!apply_pattern_key(program, cursor, key)) return;
   }

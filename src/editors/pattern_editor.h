@@ -2,16 +2,29 @@
 #include <cstdint>
 #include <string>
 
+#include "song/cell_block.h"
+
 namespace nw {
 
 struct Program;
 
-// Where the pattern editor's cursor stands. All four are 0 each time the editor opens.
+// The block of cells the Shift keys or Ctrl+A chose. The Shift keys stretch it between the cell
+// where they started (the anchor) and the cursor; Ctrl+A sets it whole and leaves no anchor.
+struct PatternSelection {
+  bool active = false;
+  bool anchored = false;
+  int anchor_row = 0, anchor_track = 0;
+  CellRect cells;
+};
+
+// Where the pattern editor's cursor stands. All four are 0, and nothing is selected, each time the
+// editor opens.
 struct PatternCursor {
   int cursor_row = 0;     // 0..63, always shown on the grid's fixed cursor line
   int cursor_field = 0;   // character of the cell: 0, 1 note; 2 octave; 3, 4 instrument; 5 effect; 6, 7 parameter
   int cursor_column = 0;  // visible track column, 0..7 and below tracks
   int first_track = 0;    // track shown in column 0, 0..tracks - 8
+  PatternSelection selection{};
 };
 
 // The track being edited, and the PatternStore offset of the cell under the cursor.

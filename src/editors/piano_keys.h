@@ -24,8 +24,10 @@ inline int piano_semitone(const std::string& key) {
   }
 }
 
-// Upper-cases the letters a..z of a key string, as the editors read keys.
+// Upper-cases the letters a..z of a key string, as the editors read keys. An extended key's scan
+// code is left as it is: Ctrl+Page Down (118) is no 'v' to become Shift+F3 (86).
 inline std::string upper_key(std::string key) {
+  if (key.size() == 2 && key[0] == '\0') return key;
   for (char& c : key)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   return key;

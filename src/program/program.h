@@ -12,6 +12,7 @@
 #include "screen/input.h"
 #include "screen/palette.h"
 #include "song/buffer.h"
+#include "song/cell_block.h"
 #include "song/session.h"
 #include "song/song.h"
 #include "song/song_history.h"
@@ -42,6 +43,9 @@ struct Program {
   Song incoming_song;
   SongHistory history;  // every change to `song`, for undo, redo and the modified mark
   std::string status_message;  // the one pending line for the STATUS line
+  // The pattern editor's copied cells: kept for the whole run, so a block goes from one pattern
+  // or song to another.
+  CellBlock clipboard;
   Palette palette;
   PointerState pointer;
   Sequencer sequencer;  // the player; its tick reaches the hardware through machine.sound

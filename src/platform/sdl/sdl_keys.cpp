@@ -46,28 +46,40 @@ std::string key_string_for(const SDL_Keysym& keysym) {
     case SDL_SCANCODE_KP_ENTER: return std::string(1, key::enter);
     case SDL_SCANCODE_KP_0: return num_lock ? "" : key::extended(key::insert);
     case SDL_SCANCODE_KP_PERIOD: return num_lock ? "" : key::extended(key::del);
-    case SDL_SCANCODE_KP_7: return num_lock ? "" : key::extended(71);  // Home
-    case SDL_SCANCODE_KP_1: return num_lock ? "" : key::extended(79);  // End
-    case SDL_SCANCODE_KP_9: return num_lock ? "" : key::extended(73);  // Page Up
-    case SDL_SCANCODE_KP_3: return num_lock ? "" : key::extended(81);  // Page Down
+    case SDL_SCANCODE_KP_7: return num_lock ? "" : key::extended(key::home);
+    case SDL_SCANCODE_KP_1: return num_lock ? "" : key::extended(key::end);
+    case SDL_SCANCODE_KP_9: return num_lock ? "" : key::extended(key::page_up);
+    case SDL_SCANCODE_KP_3: return num_lock ? "" : key::extended(key::page_down);
     default: break;
   }
-  // Undo and redo as a desktop has them, by the letter the layout puts on the key.
-  if ((keysym.mod & KMOD_CTRL) != 0 && (keysym.mod & KMOD_ALT) == 0) {
-    if (keysym.sym == SDLK_z) return std::string(1, (keysym.mod & KMOD_SHIFT) != 0 ? key::redo : key::undo);
-    if (keysym.sym == SDLK_y) return std::string(1, key::redo);
+  // Undo, redo and the block keys as a desktop has them, by the letter the layout puts on the key.
+  const bool ctrl = (keysym.mod & KMOD_CTRL) != 0, shift = (keysym.mod & KMOD_SHIFT) != 0;
+  if (ctrl && (keysym.mod & KMOD_ALT) == 0) {
+    switch (keysym.sym) {
+      case SDLK_z: return std::string(1, shift ? key::redo : key::undo);
+      case SDLK_y: return std::string(1, key::redo);
+      case SDLK_a: return std::string(1, key::select_all);
+      case SDLK_c: return std::string(1, key::copy);
+      case SDLK_v: return std::string(1, key::paste);
+      case SDLK_x: return std::string(1, key::cut);
+      default: break;
+    }
   }
+  // The cursor keys with Ctrl (which wins over Shift, as on a BIOS) or Shift.
+  const auto cursor_key = [&](unsigned char plain, unsigned char with_ctrl, unsigned char with_shift) {
+    return key::extended(ctrl ? with_ctrl : shift ? with_shift : plain);
+  };
   switch (keysym.sym) {
-    case SDLK_UP: return key::extended(key::up);
-    case SDLK_DOWN: return key::extended(key::down);
-    case SDLK_LEFT: return key::extended(key::left);
-    case SDLK_RIGHT: return key::extended(key::right);
+    case SDLK_UP: return cursor_key(key::up, key::ctrl_up, key::shift_up);
+    case SDLK_DOWN: return cursor_key(key::down, key::ctrl_down, key::shift_down);
+    case SDLK_LEFT: return cursor_key(key::left, key::ctrl_left, key::shift_left);
+    case SDLK_RIGHT: return cursor_key(key::right, key::ctrl_right, key::shift_right);
+    case SDLK_PAGEUP: return cursor_key(key::page_up, key::ctrl_page_up, key::shift_page_up);
+    case SDLK_PAGEDOWN: return cursor_key(key::page_down, key::ctrl_page_down, key::shift_page_down);
     case SDLK_INSERT: return key::extended(key::insert);
     case SDLK_DELETE: return key::extended(key::del);
-    case SDLK_HOME: return key::extended(71);
-    case SDLK_END: return key::extended(79);
-    case SDLK_PAGEUP: return key::extended(73);
-    case SDLK_PAGEDOWN: return key::extended(81);
+    case SDLK_HOME: return key::extended(key::home);
+    case SDLK_END: return key::extended(key::end);
     case SDLK_F1: return key::extended(key::f1);
     case SDLK_F2: return key::extended(key::f2);
     case SDLK_F3: return key::extended(key::f3);

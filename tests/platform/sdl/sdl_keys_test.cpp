@@ -57,6 +57,29 @@ TEST(SdlKeys, KeysBecomeDosKeyStrings) {
       {keysym(SDLK_z, SDL_SCANCODE_Z, KMOD_LCTRL | KMOD_LSHIFT), "\x19"},
       {keysym(SDLK_y, SDL_SCANCODE_Y, KMOD_LCTRL), "\x19"},
       {keysym(SDLK_z, SDL_SCANCODE_Z, KMOD_LCTRL | KMOD_LALT), ""},  // AltGr on some layouts
+      // The pattern editor's block keys: Ctrl with a letter by the letter on the key, Ctrl with
+      // the cursor keys as a BIOS codes them, Shift with them as our own codes.
+      {keysym(SDLK_a, SDL_SCANCODE_A, KMOD_LCTRL), "\x01"},
+      {keysym(SDLK_a, SDL_SCANCODE_Q, KMOD_LCTRL), "\x01"},  // AZERTY's A key
+      {keysym(SDLK_c, SDL_SCANCODE_C, KMOD_RCTRL), "\x03"},
+      {keysym(SDLK_v, SDL_SCANCODE_V, KMOD_LCTRL), "\x16"},
+      {keysym(SDLK_x, SDL_SCANCODE_X, KMOD_LCTRL), "\x18"},
+      {keysym(SDLK_c, SDL_SCANCODE_C, KMOD_LCTRL | KMOD_LALT), ""},
+      {keysym(SDLK_UP, SDL_SCANCODE_UP, KMOD_LCTRL), key::extended(141)},
+      {keysym(SDLK_DOWN, SDL_SCANCODE_DOWN, KMOD_RCTRL), key::extended(145)},
+      {keysym(SDLK_LEFT, SDL_SCANCODE_LEFT, KMOD_LCTRL), key::extended(115)},
+      {keysym(SDLK_RIGHT, SDL_SCANCODE_RIGHT, KMOD_LCTRL), key::extended(116)},
+      {keysym(SDLK_PAGEUP, SDL_SCANCODE_PAGEUP, KMOD_LCTRL), key::extended(132)},
+      {keysym(SDLK_PAGEDOWN, SDL_SCANCODE_PAGEDOWN, KMOD_LCTRL), key::extended(118)},
+      {keysym(SDLK_UP, SDL_SCANCODE_UP, KMOD_LCTRL | KMOD_LSHIFT), key::extended(141)},
+      {keysym(SDLK_PAGEUP, SDL_SCANCODE_PAGEUP), key::extended(73)},
+      {keysym(SDLK_PAGEDOWN, SDL_SCANCODE_PAGEDOWN), key::extended(81)},
+      {keysym(SDLK_UP, SDL_SCANCODE_UP, KMOD_LSHIFT), key::extended(key::shift_up)},
+      {keysym(SDLK_DOWN, SDL_SCANCODE_DOWN, KMOD_RSHIFT), key::extended(key::shift_down)},
+      {keysym(SDLK_LEFT, SDL_SCANCODE_LEFT, KMOD_LSHIFT), key::extended(key::shift_left)},
+      {keysym(SDLK_RIGHT, SDL_SCANCODE_RIGHT, KMOD_LSHIFT), key::extended(key::shift_right)},
+      {keysym(SDLK_PAGEUP, SDL_SCANCODE_PAGEUP, KMOD_LSHIFT), key::extended(key::shift_page_up)},
+      {keysym(SDLK_PAGEDOWN, SDL_SCANCODE_PAGEDOWN, KMOD_LSHIFT), key::extended(key::shift_page_down)},
       // Keys that type a character give it through text input.
       {keysym(SDLK_a, SDL_SCANCODE_A), ""},
       {keysym(SDLK_q, SDL_SCANCODE_A), ""},  // AZERTY's A key
