@@ -3,7 +3,7 @@
 
 PACKAGES := cmake ninja-build g++ pkg-config libsdl2-dev libadplug-dev libsndfile1-dev libpng-dev \
             libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool clang libclang-rt-dev \
-            freedoom
+            freedoom ccache
 BUILD    := build
 JOBS     ?= $(shell nproc)
 
@@ -21,7 +21,7 @@ SAN_ENV := ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1:strict_s
            LSAN_OPTIONS=suppressions=$(CURDIR)/tests/robustness/lsan.supp:print_suppressions=0
 ASAN_SKIP := ^sdl_window_smoke$$|_window$$|_xvfb$$|^TrackerWindow\.
 
-.PHONY: run test bench deps configure build clean asan-test fuzz-build fuzz-replay fuzz fuzz-seeds tsan soak
+.PHONY: run test check bench deps configure build clean asan-test fuzz-build fuzz-replay fuzz fuzz-seeds tsan soak
 
 deps:
 	@missing=""; for p in $(PACKAGES); do \
@@ -42,8 +42,12 @@ build: configure
 run: build
 	./$(BUILD)/notewright
 
+# The everyday check: unit, headless end-to-end and real-window tests in the normal tree.
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# Everything CI runs: make test, then the sanitizer tree and the fuzz corpus replay.
+check: test
 	$(MAKE) --no-print-directory asan-test fuzz-replay
 
 # Unit and headless end-to-end tests again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
