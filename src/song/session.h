@@ -16,6 +16,9 @@ struct Session {
   int current_instrument = 0;   // INSTRUM: 0 selects the song name for the NAME field
   int current_octave = 0;       // OCTAVE used for note entry
   uint16_t marked_track = 0;    // pattern * 256 + track, remembered by F7
+  // The pattern editor's comfort settings, kept in the settings file rather than in songs.
+  int edit_step = 0;            // rows the cursor moves down after a note or digit; 0 stays put
+  bool follow_play = false;     // the play screens show the rows being played
 };
 
 inline constexpr std::array<const char*, 3> device_labels = {"SPK", "ADL", "SBP"};
