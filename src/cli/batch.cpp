@@ -154,6 +154,11 @@ int render(const CommandLine& c) {
   Program program(machine.machine());
   if (!load_for_batch(program, c.input)) return fail(program.status_message);
   PlayRequest request = play_request_for(program.song, program.session);
+  for (int t = program.song.tracks; t < max_channel_slots; ++t)
+    if (is_muted(c.mutes, t))
+      return fail("--mute " + std::to_string(t + 1) + ": the song has " + std::to_string(program.song.tracks) +
+                  (program.song.tracks == 1 ? " track" : " tracks"));
+  request.mutes = c.mutes;
   RenderLimits limits;
   limits.max_frames = render_cap_seconds * rate;
   limits.tail_frames = rate;  // one second for the last notes to release

@@ -25,7 +25,35 @@ bool parse_seconds(const std::string& text, double& value) {
   }
 }
 
+constexpr int max_song_tracks = 18;
+
+// One track number of a list, 1..18.
+bool parse_track(const std::string& text, int& track) {
+  return parse_number(text, track) && track >= 1 && track <= max_song_tracks;
+}
+
 }  // namespace
+
+std::optional<TrackMutes> parse_track_list(const std::string& text) {
+  TrackMutes mutes;
+  size_t start = 0;
+  for (;;) {
+    const size_t comma = text.find(',', start);
+    const std::string item = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    const size_t dash = item.find('-');
+    int first = 0, last = 0;
+    if (dash == std::string::npos) {
+      if (!parse_track(item, first)) return std::nullopt;
+      last = first;
+    } else if (!parse_track(item.substr(0, dash), first) || !parse_track(item.substr(dash + 1), last) || last < first) {
+      return std::nullopt;
+    }
+    for (int t = first; t <= last; ++t)
+      if (!is_muted(mutes, t - 1)) mutes = toggle_mute(mutes, t - 1);
+    if (comma == std::string::npos) return mutes;
+    start = comma + 1;
+  }
+}
 
 std::string usage_text() {
   return std::string(program_name) + " " + program_version +
@@ -33,6 +61,7 @@ std::string usage_text() {
          "usage:\n"
          "  notewright                      start the tracker\n"
          "  notewright --render SONG -o OUT [--loops N] [--seconds S] [--rate HZ] [--pattern P]\n"
+         "                    [--mute TRACKS]\n"
          "                                  play SONG (.NWT or .MOD, told apart by content) into OUT:\n"
          "                                  .wav (16-bit), .flac, .ogg, or .vgm (the FM register log)\n"
          "  notewright --convert IN -o OUT  NWT to MOD, MOD to NWT, NWT to NWT, by OUT's extension\n"
@@ -44,7 +73,8 @@ std::string usage_text() {
          "--render plays once through (until the song wraps past its end or jumps back) and one\n"
          "second more for the last notes; --loops N plays N times through; --seconds S exactly S\n"
          "seconds; --pattern P only position P, as the PATTERN button does. 48000 Hz stereo unless\n"
-         "--rate. Renders stop after one hour of audio.\n";
+         "--rate. --mute 1,3-5 keeps those tracks (counted from 1) silent. Renders stop after one\n"
+         "hour of audio.\n";
 }
 
 CommandLine parse_command_line(const std::vector<std::string>& args) {
@@ -94,6 +124,10 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
       int p = 0;
       if (!has_value || !parse_number(value, p) || p < 0 || p > 255) return fail("--pattern needs a position 0 to 255");
       c.pattern = p;
+    } else if (a == "--mute" && c.kind == CommandKind::render) {
+      const std::optional<TrackMutes> mutes = has_value ? parse_track_list(value) : std::nullopt;
+      if (!mutes) return fail("--mute needs tracks 1 to 18 such as 1,3-5");
+      c.mutes = *mutes;
     } else {
       return fail("unexpected argument " + a);
     }

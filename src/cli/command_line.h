@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "song/track_mutes.h"
+
 namespace nw {
 
 // The batch tools of the same executable: `notewright --render`, `--convert`, `--dump`, `--help`,
@@ -18,8 +20,13 @@ struct CommandLine {
   std::optional<double> seconds;     // --seconds S
   uint32_t rate = 48000;             // --rate HZ
   std::optional<int> pattern;        // --pattern P
+  TrackMutes mutes;                  // --mute TRACKS
   std::string error;                 // what was wrong with the arguments (kind invalid)
 };
+
+// "1,3-5": tracks counted from 1, single or as ranges, up to the 18 a song can have. Nothing on
+// a malformed list.
+std::optional<TrackMutes> parse_track_list(const std::string& text);
 
 CommandLine parse_command_line(const std::vector<std::string>& arguments);
 

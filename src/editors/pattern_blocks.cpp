@@ -15,11 +15,6 @@ std::string counted(int n, const std::string& thing) {
 // "16 ROWS X 2 TRACKS"
 std::string size_text(int rows, int tracks) { return counted(rows, "ROW") + " X " + counted(tracks, "TRACK"); }
 
-void show_status(Program& program, const std::string& text) {
-  program.status_message = text;
-  redraw_panel_field(program, PanelField::status_line);
-}
-
 // Undo brings the view back to the block's first cell.
 EditPlace block_place(const Program& program, const CellRect& r) {
   return EditPlace{EditPlace::Kind::cell, program.session.current_pattern, r.first_row, r.first_track, 0};

@@ -52,6 +52,8 @@ bool apply_extended_key(Program& program, PatternCursor& c, const std::string& k
     case key::f4: step_instrument(program, +1); return true;
     case key::f7: mark_track(program, c); return true;
     case key::f8: copy_marked_track(program, c); return true;
+    case key::f9: mute_track(program, c); return true;
+    case key::f10: solo_track(program, c); return true;
     case key::left: move_left(program, c); return true;
     case key::right: move_right(program, c); return true;
     case key::insert: insert_cell(program, c); return true;

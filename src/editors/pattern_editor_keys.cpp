@@ -7,6 +7,7 @@
 #include "editors/pattern_editor_grid.h"
 #include "playback/sound_ops.h"
 #include "screen/primitives.h"
+#include "screen/text.h"
 #include "program/program.h"
 #include "song/song_layout.h"
 
@@ -97,6 +98,24 @@ void copy_marked_track(Program& program, const PatternCursor& c) {
   write_range(song, SongStore::pattern_store,
               track_rows(song, program.session.current_pattern, edited_track(c), 0, rows_per_pattern), cells);
   redraw_grid(program, c);
+}
+
+namespace {
+
+std::string track_label(int track) { return "TRACK " + zero_padded(track + 1, 2); }
+
+}  // namespace
+
+void mute_track(Program& program, const PatternCursor& c) {
+  const int track = edited_track(c);
+  set_muted_tracks(program, toggle_mute(program.session.muted_tracks, track));
+  show_status(program, track_label(track) + (is_muted(program.session.muted_tracks, track) ? " MUTED" : " HEARD"));
+}
+
+void solo_track(Program& program, const PatternCursor& c) {
+  const int track = edited_track(c);
+  set_muted_tracks(program, toggle_solo(program.session.muted_tracks, track, program.song.tracks));
+  show_status(program, program.session.muted_tracks == TrackMutes{} ? "ALL TRACKS HEARD" : track_label(track) + " SOLO");
 }
 
 namespace {

@@ -18,6 +18,12 @@ void step_instrument(Program& program, int step);
 void mark_track(Program& program, const PatternCursor& cursor);
 void copy_marked_track(Program& program, const PatternCursor& cursor);
 
+// F9 mutes or unmutes the cursor's track; F10 leaves only it heard, or pressed again every track.
+// The mutes are the session's: the play screens keep those tracks silent. The STATUS line says
+// what changed.
+void mute_track(Program& program, const PatternCursor& cursor);
+void solo_track(Program& program, const PatternCursor& cursor);
+
 // Insert and Delete shift the rest of the current track down or up by one cell.
 void insert_cell(Program& program, const PatternCursor& cursor);
 void delete_cell(Program& program, const PatternCursor& cursor);

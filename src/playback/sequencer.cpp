@@ -126,6 +126,33 @@ void stop_fm_player(SoundPorts& sound, Sequencer& seq) {
   seq.kind = PlayerKind::none;
 }
 
+int slot_track(const Sequencer& seq, int slot) {
+  // The FM player reads the first cell of a row into its highest slot; the speaker has only slot 0.
+  return seq.kind == PlayerKind::speaker ? slot : seq.active_slots - 1 - slot;
+}
+
+bool slot_muted(const Sequencer& seq, int slot) { return is_muted(seq.mutes, slot_track(seq, slot)); }
+
+void set_track_mutes(SoundPorts& sound, Sequencer& seq, TrackMutes mutes) {
+  InterruptsHeld held(sound);
+  const TrackMutes before = seq.mutes;
+  seq.mutes = mutes;
+  if (seq.kind == PlayerKind::none) return;
+  for (int s = 0; s < seq.active_slots; ++s) {
+    const int track = slot_track(seq, s);
+    if (!is_muted(mutes, track) || is_muted(before, track)) continue;
+    ChannelState& c = seq.slots[s];
+    std::atomic_ref<uint8_t>(c.trigger).store(0);  // a note struck just before does not flash
+    if (seq.kind == PlayerKind::fm) {
+      // As a key-off command does: no later write of this channel carries the key-on bit.
+      c.key_flags &= 0x00FF;
+      key_off(sound, seq.routes[s].channel, seq.routes[s].chip);
+    } else {
+      sound.speaker_off();
+    }
+  }
+}
+
 uint16_t player_position(SoundPorts& sound, Sequencer& seq) {
   InterruptsHeld held(sound);
   return seq.player.play_position;

@@ -5,6 +5,7 @@
 #include "platform/sound_ports.h"
 #include "playback/player_state.h"
 #include "song/buffer.h"
+#include "song/track_mutes.h"
 
 namespace nw {
 
@@ -43,6 +44,9 @@ struct Sequencer final : TickRoutine {
   uint8_t active_slots = 0;  // slots the row and tick steps serve: one per track played
   std::array<SlotRoute, max_channel_slots> routes{};
   PlayProgress progress;
+  // Tracks kept silent: still read row by row (effects, speed, jumps, instruments all take effect)
+  // but never keyed on and never lighting a bar. Changed only through set_track_mutes.
+  TrackMutes mutes;
 
   void tick() override;
 };
@@ -62,6 +66,14 @@ void start_fm_player(SoundPorts& sound, Sequencer& seq, const Buffer& pattern_st
                      int last_position, int restart_position, uint16_t tick_divisor, bool stereo);
 void stop_speaker_player(SoundPorts& sound, Sequencer& seq);
 void stop_fm_player(SoundPorts& sound, Sequencer& seq);
+
+// Hands the player the tracks to keep silent, before a start or while it plays. A track muted
+// now is keyed off at once; one unmuted is heard again from its next note, not in the middle of
+// the note that sounded while it was muted.
+void set_track_mutes(SoundPorts& sound, Sequencer& seq, TrackMutes mutes);
+// The track whose cells slot `slot` plays, and whether that track is muted.
+int slot_track(const Sequencer& seq, int slot);
+bool slot_muted(const Sequencer& seq, int slot);
 
 // The position being played (or where the last play stopped), zero-extended.
 uint16_t player_position(SoundPorts& sound, Sequencer& seq);

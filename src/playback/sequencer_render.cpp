@@ -42,11 +42,13 @@ PlayRequest play_request_for(const Song& song, const Session& session) {
   request.restart_position = song.restart_position;
   request.tick_divisor = song.timer_divisor;
   request.stereo = plays_in_stereo(song, session);
+  request.mutes = session.muted_tracks;
   return request;
 }
 
 void start_player(SoundPorts& sound, Sequencer& seq, const Buffer& pattern_store, const Buffer& song_header,
                   const PlayRequest& r) {
+  set_track_mutes(sound, seq, r.mutes);
   if (r.player == PlayerKind::speaker)
     start_speaker_player(sound, seq, pattern_store, 0, song_header, 0, r.start_position, r.channels,
                          r.last_position, r.restart_position, r.tick_divisor);

@@ -18,13 +18,14 @@ struct PlayRequest {
   int restart_position = 0;
   uint16_t tick_divisor = default_timer_divisor;
   bool stereo = false;  // FM only: the song has two tracks per voice
+  TrackMutes mutes;     // tracks read but not heard
 };
 
 // A song has two tracks per voice when DEVICE was SBP as it started, or when a file brought an SB
 // Pro song (the load sets DEVICE from the file): such a song plays on the two chips apart.
 bool plays_in_stereo(const Song& song, const Session& session);
 // The song as the song-play screen plays it, from its current position: the speaker player for a
-// speaker song, the FM player for every other device.
+// speaker song, the FM player for every other device; the session's muted tracks kept silent.
 PlayRequest play_request_for(const Song& song, const Session& session);
 
 void start_player(SoundPorts& sound, Sequencer& seq, const Buffer& pattern_store, const Buffer& song_header,

@@ -34,8 +34,11 @@ void load_instrument(Sequencer& seq, const SlotRoute& route, uint8_t instrument)
 void play_cell(Sequencer& seq, int slot, const CellBytes& cell) {
   ChannelState& c = seq.slots[slot];
   const bool fm = seq.kind == PlayerKind::fm;
+  // A muted track's notes change the slot as any note does, so its slides and arpeggios run on
+  // unheard; only the sound and the bar's flash are left out.
+  const bool muted = slot_muted(seq, slot);
   if (cell.note != 0) {
-    std::atomic_ref<uint8_t>(c.trigger).store(trigger_set, std::memory_order_relaxed);
+    if (!muted) std::atomic_ref<uint8_t>(c.trigger).store(trigger_set, std::memory_order_relaxed);
     c.arpeggio = 0;
     c.slide = 0;
     c.retrigger_period = 0;  // the count runs on
@@ -45,7 +48,7 @@ void play_cell(Sequencer& seq, int slot, const CellBytes& cell) {
       // Keyed off now and on again by this tick's step, so every note is struck anew.
       c.key_flags = fm_note_flags;
       key_off(*seq.ports, seq.routes[slot].channel, seq.routes[slot].chip);
-    } else {
+    } else if (!muted) {
       // The divisor itself goes out with this tick's step.
       seq.ports->speaker_tone_mode();
       seq.ports->speaker_on();
@@ -133,6 +136,8 @@ void tick_step(Sequencer& seq) {
   }
   for (int s = seq.active_slots - 1; s >= 0; --s) {
     ChannelState& c = seq.slots[s];
+    // A muted slot's writes go out as for any other slot, only never with the key-on bit.
+    if (slot_muted(seq, s)) c.key_flags &= 0x00FF;
     const uint16_t out = static_cast<uint16_t>(step_slot(c) & fm_word_mask);
     // Each register write costs two waits on the real chip: only a channel whose value can have
     // changed is written. A slide alone reaches the chip with the next write that is made.

@@ -72,4 +72,13 @@ inline void redraw_panel_field(Program& program, PanelField field) {
   if (program.panel_redraw) program.panel_redraw(program, field);
 }
 
+// The session's muted tracks, handed at once to the player should one be running.
+void set_muted_tracks(Program& program, TrackMutes mutes);
+
+// Puts `text` on the STATUS line at once, as an editor tells what a key did.
+inline void show_status(Program& program, const std::string& text) {
+  program.status_message = text;
+  redraw_panel_field(program, PanelField::status_line);
+}
+
 }  // namespace nw

@@ -13,6 +13,18 @@ namespace {
 
 bool is_escape(const std::string& k) { return k.size() == 1 && k[0] == key::escape; }
 
+// The digit keys 1..9 and 0 mute and unmute tracks 1..10 as the song plays. A digit beyond the
+// song's tracks, like any other key, is read and dropped so it is not left for the main screen.
+// True when the key was Escape.
+bool take_play_key(Program& program) {
+  const std::string k = program.machine.keyboard.read_key();
+  if (is_escape(k)) return true;
+  if (k.size() != 1 || k[0] < '0' || k[0] > '9') return false;
+  const int track = k[0] == '0' ? 9 : k[0] - '1';
+  if (track < program.song.tracks) set_muted_tracks(program, toggle_mute(program.session.muted_tracks, track));
+  return false;
+}
+
 void start(Program& program, const PlayRequest& request) {
   start_player(program.machine.sound, program.sequencer, program.song.pattern_store, program.song.song_header, request);
 }
@@ -61,8 +73,7 @@ void play_song_screen(Program& program) {
     display.wait_retrace();
     display.wait_retrace();
     update_bars(program, request.player);
-    // Any other key is read and dropped: it must not be left for the main screen.
-    if (is_escape(program.machine.keyboard.read_key())) break;
+    if (take_play_key(program)) break;
   }
   program.session.position = player_position(program.machine.sound, program.sequencer);
   stop(program, request.player);
@@ -79,7 +90,7 @@ void play_pattern_screen(Program& program) {
   while (wait_second_retrace(program, position)) {
     update_bars(program, request.player);
     const uint16_t now = player_position(program.machine.sound, program.sequencer);
-    if (is_escape(program.machine.keyboard.read_key()) || now != position) break;
+    if (take_play_key(program) || now != position) break;
   }
   stop(program, request.player);
   fade_channel_bars(program.machine.display, program.palette);

@@ -6,7 +6,10 @@ struct Program;
 
 // The song-play screen: plays the song from POSITION until Escape, flashing the channel bars, and
 // leaves `position` where playing stopped. A speaker song sounds on the speaker; every other song
-// on the FM chip, an SB Pro song in stereo on the two chips. Nothing is drawn: only the bars move.
+// on the FM chip, an SB Pro song in stereo on the two chips.
+//
+// On both screens the keys 1..9 and 0 mute and unmute tracks 1..10 (the session's mutes, which
+// both play with). Nothing is drawn: only the bars move.
 void play_song_screen(Program& program);
 
 // The pattern-play screen: plays the pattern at POSITION through the FM chip, whatever the device,

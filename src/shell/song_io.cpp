@@ -35,6 +35,8 @@ void take_song(Program& program, SongFileKind kind) {
     s.voices = std::clamp(program.song.active_device == 3 ? (tracks + 1) / 2 : tracks, 1, max_voices);
   }
   s.position = 0;
+  // Mutes were chosen for the song that was open: the new one is heard whole.
+  s.muted_tracks = {};
 }
 
 // The file's name as the title shows it: without its folder.

@@ -21,6 +21,7 @@ void close_song(Song& song, Session& session) {
   session.position = 0;
   session.current_pattern = 0;
   session.marked_track = 0;
+  session.muted_tracks = {};
 }
 
 void follow_order(Session& s, const Song& song) { s.current_pattern = order_entry(song.song_header, s.position); }

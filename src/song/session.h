@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "song/song.h"
+#include "song/track_mutes.h"
 
 namespace nw {
 
@@ -19,6 +20,7 @@ struct Session {
   // The pattern editor's comfort settings, kept in the settings file rather than in songs.
   int edit_step = 0;            // rows the cursor moves down after a note or digit; 0 stays put
   bool follow_play = false;     // the play screens show the rows being played
+  TrackMutes muted_tracks;      // F9 / F10 and the play screens' digit keys; each song starts unmuted
 };
 
 inline constexpr std::array<const char*, 3> device_labels = {"SPK", "ADL", "SBP"};

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "cli/command_line.h"
 #include "shell/song_io.h"
 #include "files/nwt_format.h"
 #include "files/song_files.h"
@@ -348,6 +349,89 @@ TEST_F(BatchTools, ErrorsSayTheStatusLineAndExitOne) {
   const ToolRun version = run("--version");
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out.rfind("NOTEWRIGHT ", 0), 0u);
+}
+
+VgmContents read_vgm_file(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return read_vgm(std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}));
+}
+
+bool is_key_on(const VgmWrite& w) { return w.reg >= 0xB0 && w.reg <= 0xB8 && (w.value & 0x20) != 0; }
+
+// The writes to one FM channel's frequency and key registers.
+std::vector<VgmWrite> channel_writes(const VgmContents& vgm, int channel) {
+  std::vector<VgmWrite> out;
+  for (const VgmWrite& w : vgm.writes)
+    if ((w.reg == 0xA0 + channel || w.reg == 0xB0 + channel)) out.push_back(w);
+  return out;
+}
+
+TEST_F(BatchTools, MuteKeepsTracksSilentAndLeavesTheRestAsItWas) {
+  const std::string song = make_fm_song();
+  ASSERT_EQ(run("--render " + song + " -o " + (dir / "all.vgm").string()).status, 0);
+  // Track 2 (the arpeggio note) plays on channel 4 - 1 - 1 = 2 of a four-track song.
+  const ToolRun muted = run("--render " + song + " -o " + (dir / "muted.vgm").string() + " --mute 2");
+  ASSERT_EQ(muted.status, 0) << muted.err;
+  const VgmContents all = read_vgm_file(dir / "all.vgm"), without = read_vgm_file(dir / "muted.vgm");
+  ASSERT_TRUE(all.valid && without.valid);
+  EXPECT_EQ(without.samples_counted, all.samples_counted);
+  for (int channel = 0; channel < 9; ++channel) {
+    bool struck_all = false, struck_muted = false;
+    for (const VgmWrite& w : channel_writes(all, channel)) struck_all |= is_key_on(w);
+    for (const VgmWrite& w : channel_writes(without, channel)) struck_muted |= is_key_on(w);
+    if (channel == 2) {
+      EXPECT_TRUE(struck_all);
+      EXPECT_FALSE(struck_muted);
+      continue;
+    }
+    const std::vector<VgmWrite> a = channel_writes(all, channel), b = channel_writes(without, channel);
+    ASSERT_EQ(a.size(), b.size()) << channel;
+    for (size_t i = 0; i < a.size(); ++i) {
+      EXPECT_EQ(a[i].sample, b[i].sample) << channel << " " << i;
+      EXPECT_EQ(a[i].value, b[i].value) << channel << " " << i;
+    }
+  }
+
+  // Every track that has notes muted: as long, and silent.
+  ASSERT_EQ(run("--render " + song + " -o " + (dir / "loud.wav").string()).status, 0);
+  ASSERT_EQ(run("--render " + song + " -o " + (dir / "quiet.wav").string() + " --mute 1-3").status, 0);
+  const Audio loud = read_audio(dir / "loud.wav"), quiet = read_audio(dir / "quiet.wav");
+  EXPECT_EQ(quiet.frames(), loud.frames());
+  EXPECT_GT(peak(side(loud.samples, 0)), 2000.0);
+  EXPECT_LT(peak(side(quiet.samples, 0)), 40.0);
+}
+
+TEST_F(BatchTools, MuteRefusesTracksTheSongHasNotAndMalformedLists) {
+  const std::string song = make_fm_song();
+  const ToolRun beyond = run("--render " + song + " -o " + (dir / "x.wav").string() + " --mute 2,5");
+  EXPECT_EQ(beyond.status, 1);
+  EXPECT_NE(beyond.err.find("--mute 5: the song has 4 tracks"), std::string::npos) << beyond.err;
+  EXPECT_FALSE(std::filesystem::exists(dir / "x.wav"));
+  for (const std::string list : {"0", "19", "3-1", "1,", "a", "1-2-3", "-2"}) {
+    const ToolRun bad = run("--render " + song + " -o " + (dir / "x.wav").string() + " --mute " + list);
+    EXPECT_EQ(bad.status, 1) << list;
+    EXPECT_NE(bad.err.find("--mute needs tracks 1 to 18"), std::string::npos) << list << ": " << bad.err;
+  }
+  EXPECT_EQ(run("--render " + song + " -o " + (dir / "x.wav").string() + " --mute").status, 1);
+}
+
+struct TrackListCase {
+  const char* text;
+  std::vector<int> tracks;  // 0-based
+};
+
+TEST(TrackList, ReadsSinglesAndRanges) {
+  const TrackListCase cases[] = {{"1", {0}}, {"1,3-5", {0, 2, 3, 4}}, {"18", {17}}, {"4-4", {3}},
+                                 {"2,2,1-2", {0, 1}}, {"1-18", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17}}};
+  for (const TrackListCase& c : cases) {
+    const std::optional<TrackMutes> mutes = parse_track_list(c.text);
+    ASSERT_TRUE(mutes.has_value()) << c.text;
+    TrackMutes expected;
+    for (int t : c.tracks) expected = toggle_mute(expected, t);
+    EXPECT_EQ(*mutes, expected) << c.text;
+  }
+  for (const char* bad : {"", "0", "19", "3-1", ",1", "1,,2", "1 ", "x-2", "2-"})
+    EXPECT_FALSE(parse_track_list(bad).has_value()) << bad;
 }
 
 // An instrument file dumps as its voices, found by its content as songs are: each voice's name and
