@@ -34,20 +34,12 @@ int hex_value(const std::string& key) {
 bool apply_extended_key(Program& program, PatternCursor& c, const std::string& key) {
   if (key.size() != 2 || key[0] != '\0') return false;
   switch (static_cast<unsigned char>(key[1])) {
-    case key::up:
-      if (c.cursor_row > 0) {
-        --c.cursor_row;
-        scroll_grid_up(program, c);
-      }
-      return true;
-    case key::down:
-      if (c.cursor_row < last_row) {
-        ++c.cursor_row;
-        scroll_grid_down(program, c);
-      }
-      return true;
+    case key::up: move_up(program, c); return true;
+    case key::down: move_down(program, c); return true;
     case key::f1: step_octave(program, -1); return true;
     case key::f2: step_octave(program, +1); return true;
+    case key::shift_f1: step_edit_step(program, -1); return true;
+    case key::shift_f2: step_edit_step(program, +1); return true;
     case key::f3: step_instrument(program, -1); return true;
     case key::f4: step_instrument(program, +1); return true;
     case key::f7: mark_track(program, c); return true;
@@ -134,12 +126,17 @@ bool apply_pattern_key(Program& program, PatternCursor& c, const std::string& ke
   UserAction action(program, key_label(c, key), place);
   if (apply_extended_key(program, c, key)) return true;
   if (key == " " && is_note_field(c)) clear_note(program, c);
-  if (const int d = hex_value(key); d >= 0 && !is_note_field(c)) enter_digit(program, c, d);
+  if (const int d = hex_value(key); d >= 0 && !is_note_field(c)) {
+    enter_digit(program, c, d);
+    advance_by_edit_step(program, c);
+  }
   // On the note, any character is tried as a piano key (a space too, which is none of them) and
   // the cursor row is redrawn whatever it was.
   if (key.size() == 1 && is_note_field(c)) {
-    if (const int semitone = piano_semitone(key); semitone != 0) enter_note(program, c, semitone);
+    const int semitone = piano_semitone(key);
+    if (semitone != 0) enter_note(program, c, semitone);
     redraw_cursor_row(program, c);
+    if (semitone != 0) advance_by_edit_step(program, c);
   }
   return true;
 }

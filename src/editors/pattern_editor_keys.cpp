@@ -17,6 +17,7 @@ namespace {
 constexpr int last_field = 7, last_column = pattern_grid::columns - 1;
 constexpr int max_octave = 15, max_typed_instrument = 63;
 constexpr int last_row = rows_per_pattern - 1;
+constexpr int max_edit_step = 16;
 
 uint16_t cell_byte_offset(const Program& program, const PatternCursor& cursor, CellByte byte) {
   return static_cast<uint16_t>(cell_under_cursor(program, cursor) + byte);
@@ -71,6 +72,29 @@ void move_right(Program& program, PatternCursor& c) {
     return;
   }
   redraw_grid(program, c);
+}
+
+void move_up(Program& program, PatternCursor& c) {
+  if (c.cursor_row == 0) return;
+  --c.cursor_row;
+  scroll_grid_up(program, c);
+}
+
+void move_down(Program& program, PatternCursor& c) {
+  if (c.cursor_row == last_row) return;
+  ++c.cursor_row;
+  scroll_grid_down(program, c);
+}
+
+void advance_by_edit_step(Program& program, PatternCursor& c) {
+  // Row by row, as the Down key goes, so the grid scrolls the same way whatever the step.
+  for (int k = 0; k < program.session.edit_step; ++k) move_down(program, c);
+}
+
+void step_edit_step(Program& program, int step) {
+  int& edit_step = program.session.edit_step;
+  edit_step = std::clamp(edit_step + step, 0, max_edit_step);
+  show_status(program, "EDIT STEP " + zero_padded(edit_step, 2));
 }
 
 void step_octave(Program& program, int step) {

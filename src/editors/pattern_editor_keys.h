@@ -9,6 +9,13 @@ namespace nw {
 // Left and Right: character by character, then track by track, the view following past column 7.
 void move_left(Program& program, PatternCursor& cursor);
 void move_right(Program& program, PatternCursor& cursor);
+// Up and Down: one row, the grid scrolling under the fixed cursor line; nothing past row 0 or 63.
+void move_up(Program& program, PatternCursor& cursor);
+void move_down(Program& program, PatternCursor& cursor);
+// After a note or a digit: down by the session's edit step (0 stays put), stopping at row 63.
+void advance_by_edit_step(Program& program, PatternCursor& cursor);
+// Shift+F1 / Shift+F2 step the edit step within 0..16, shown on the STATUS line.
+void step_edit_step(Program& program, int step);
 
 // F1 / F2 step current_octave within 0..15; F3 / F4 step current_instrument within 0..63.
 void step_octave(Program& program, int step);

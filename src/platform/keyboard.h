@@ -22,6 +22,8 @@ inline constexpr unsigned char ctrl_up = 141, ctrl_down = 145, ctrl_left = 115, 
 // apart), so these are codes of our own, above the last one a BIOS gives (166, Alt+keypad Enter).
 inline constexpr unsigned char shift_up = 176, shift_down = 177, shift_left = 178, shift_right = 179,
                                shift_page_up = 180, shift_page_down = 181;
+// Shift with F1 and F2, as a BIOS reports them.
+inline constexpr unsigned char shift_f1 = 84, shift_f2 = 85;
 inline std::string extended(unsigned char scan) { return std::string(1, '\0') + static_cast<char>(scan); }
 inline bool is_extended(const std::string& k, unsigned char scan) {
   return k.size() == 2 && k[0] == '\0' && static_cast<unsigned char>(k[1]) == scan;

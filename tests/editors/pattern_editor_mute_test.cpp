@@ -1,14 +1,17 @@
-// The pattern editor's mute and solo keys through the whole tracker: what the STATUS line says and
-// what the song-play screen then lets through to the chip.
+// The pattern editor's mute, solo and edit-step keys through the whole tracker: what the STATUS
+// line says, what the song-play screen then lets through to the chip, and where the cursor goes.
 #include <gtest/gtest.h>
 
 #include "editors/pattern_editor_fixture.h"
 #include "platform/audio/audio_engine.h"
+#include "screen/text.h"
 
 namespace nw::test {
 namespace {
 
 using namespace pattern_grid;
+
+const std::string shift_f1 = key::extended(key::shift_f1), shift_f2 = key::extended(key::shift_f2);
 
 TrackMutes muted(const std::vector<int>& tracks) {
   TrackMutes m;
@@ -127,6 +130,57 @@ TEST_P(PreviewWithMutes, SoundsAsWithoutMutes) {
 INSTANTIATE_TEST_SUITE_P(PatternEditor, PreviewWithMutes,
                          ::testing::Values(PreviewCase{"speaker", 1}, PreviewCase{"adlib", 2}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PatternMutes, ShiftF1AndShiftF2StepTheEditStepWithinZeroToSixteen) {
+  start(2, 1);
+  edit(repeat(shift_f2, 3));
+  EXPECT_EQ(program.session.edit_step, 3);
+  EXPECT_EQ(last_status(), "EDIT STEP 03");
+  edit(repeat(shift_f1, 5));
+  EXPECT_EQ(program.session.edit_step, 0);
+  EXPECT_EQ(last_status(), "EDIT STEP 00");
+  edit(repeat(shift_f2, 20));
+  EXPECT_EQ(program.session.edit_step, 16);
+  EXPECT_EQ(last_status(), "EDIT STEP 16");
+}
+
+struct StepCase {
+  const char* name;
+  int step;
+  Keys keys;                    // from row 0, field 0
+  std::vector<int> note_rows;   // rows whose cell the keys changed
+  int final_row;
+};
+
+void PrintTo(const StepCase& c, std::ostream* os) { *os << c.name; }
+
+class EditStep : public PatternMutes, public ::testing::WithParamInterface<StepCase> {};
+
+TEST_P(EditStep, MovesTheCursorDownAfterANoteOrDigit) {
+  const StepCase& c = GetParam();
+  start(2, 1);
+  program.session.edit_step = c.step;
+  edit(c.keys);
+  std::vector<int> changed;
+  for (int row = 0; row < rows_per_pattern; ++row)
+    if (cell(0, row, 0) != Cell{}) changed.push_back(row);
+  EXPECT_EQ(changed, c.note_rows);
+  // The row on the cursor line as the user saw it before Escape.
+  EXPECT_EQ(read_text(seen.back().data(), row_number_x, cursor_line_y, 2, text_colour), zero_padded(c.final_row, 2));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PatternEditor, EditStep,
+    ::testing::Values(StepCase{"zero_stays_put", 0, Keys{"Q", "W"}, {0}, 0},
+                      StepCase{"one_row", 1, Keys{"Q", "W", "E"}, {0, 1, 2}, 3},
+                      StepCase{"four_rows", 4, Keys{"Q", "W"}, {0, 4}, 8},
+                      StepCase{"stops_at_row_63", 4, repeat(down(), 61) + Keys{"Q", "W"}, {61, 63}, 63},
+                      // A space clears the note and a key that is no piano key does nothing: no move.
+                      StepCase{"space_and_other_keys_stay", 2, Keys{"Q", " ", "X", "W"}, {0, 2}, 4},
+                      // A digit on the instrument, effect or parameter moves on as well.
+                      StepCase{"digits", 2, Keys{right(), right(), right(), "1", "2", right(), right(), "7"},
+                               {0, 2, 4}, 6}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace nw::test

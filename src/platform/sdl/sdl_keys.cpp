@@ -80,8 +80,8 @@ std::string key_string_for(const SDL_Keysym& keysym) {
     case SDLK_DELETE: return key::extended(key::del);
     case SDLK_HOME: return key::extended(key::home);
     case SDLK_END: return key::extended(key::end);
-    case SDLK_F1: return key::extended(key::f1);
-    case SDLK_F2: return key::extended(key::f2);
+    case SDLK_F1: return key::extended(shift ? key::shift_f1 : key::f1);
+    case SDLK_F2: return key::extended(shift ? key::shift_f2 : key::f2);
     case SDLK_F3: return key::extended(key::f3);
     case SDLK_F4: return key::extended(key::f4);
     case SDLK_F5: return key::extended(key::f5);

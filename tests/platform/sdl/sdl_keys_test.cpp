@@ -80,6 +80,9 @@ TEST(SdlKeys, KeysBecomeDosKeyStrings) {
       {keysym(SDLK_RIGHT, SDL_SCANCODE_RIGHT, KMOD_LSHIFT), key::extended(key::shift_right)},
       {keysym(SDLK_PAGEUP, SDL_SCANCODE_PAGEUP, KMOD_LSHIFT), key::extended(key::shift_page_up)},
       {keysym(SDLK_PAGEDOWN, SDL_SCANCODE_PAGEDOWN, KMOD_LSHIFT), key::extended(key::shift_page_down)},
+      // Shift+F1 and Shift+F2 as a BIOS gives them.
+      {keysym(SDLK_F1, SDL_SCANCODE_F1, KMOD_LSHIFT), key::extended(84)},
+      {keysym(SDLK_F2, SDL_SCANCODE_F2, KMOD_RSHIFT), key::extended(85)},
       // Keys that type a character give it through text input.
       {keysym(SDLK_a, SDL_SCANCODE_A), ""},
       {keysym(SDLK_q, SDL_SCANCODE_A), ""},  // AZERTY's A key
