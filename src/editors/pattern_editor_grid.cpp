@@ -40,12 +40,6 @@ std::string note_text(Program& program, uint8_t note) {
   return name + hex_digit(note >> 4);
 }
 
-void draw_row_cells(Program& program, const PatternCursor& cursor, int row, int y) {
-  const int shown = std::min(program.song.tracks, columns);
-  for (int c = 0; c < shown; ++c)
-    draw_cell(program, cell_offset(program.song.tracks, program.session.current_pattern, row, cursor.first_track + c),
-              column_x(c), y);
-}
 
 // The nine strips a vertical scroll moves: the row numbers and the eight track columns.
 template <typename Op>
@@ -67,6 +61,38 @@ void shift_strips(Program& program, int from_y, int to_y, int cleared_y) {
   });
 }
 
+// Which pattern the grid shows and from which track: the editor's is the current pattern at its
+// cursor, a play screen's the pattern being played.
+struct GridView {
+  int pattern = 0;
+  int first_track = 0;
+};
+
+GridView editor_view(const Program& program, const PatternCursor& cursor) {
+  return GridView{program.session.current_pattern, cursor.first_track};
+}
+
+void draw_row_cells(Program& program, const GridView& view, int row, int y) {
+  const int shown = std::min(program.song.tracks, columns);
+  for (int c = 0; c < shown; ++c)
+    draw_cell(program, cell_offset(program.song.tracks, view.pattern, row, view.first_track + c), column_x(c), y);
+}
+
+void draw_row(Program& program, const GridView& view, int row, int y) {
+  text(program, zero_padded(row, 2), row_number_x, y);
+  draw_row_cells(program, view, row, y);
+}
+
+// The whole grid with `centre_row` on the cursor line.
+void draw_grid(Program& program, const GridView& view, int centre_row) {
+  uint8_t* screen = program.screen();
+  for_each_strip([&](int x, int w) { fill_screen_rect(screen, x, top_y, w, height, background); });
+  // Lines above row 0 and below row 63 stay empty.
+  const int first = std::max(centre_row - rows_above_cursor, 0);
+  const int last = std::min(centre_row + rows_above_cursor, last_row);
+  for (int row = first; row <= last; ++row) draw_row(program, view, row, cursor_line_y + (row - centre_row) * row_height);
+}
+
 }  // namespace
 
 void draw_cell(Program& program, uint16_t offset, int x, int y) {
@@ -86,24 +112,19 @@ void draw_cell(Program& program, uint16_t offset, int x, int y) {
 }
 
 void draw_pattern_row(Program& program, const PatternCursor& cursor, int row, int y) {
-  text(program, zero_padded(row, 2), row_number_x, y);
-  draw_row_cells(program, cursor, row, y);
+  draw_row(program, editor_view(program, cursor), row, y);
 }
 
 void redraw_grid(Program& program, const PatternCursor& cursor) {
-  uint8_t* screen = program.screen();
-  for_each_strip([&](int x, int w) { fill_screen_rect(screen, x, top_y, w, height, background); });
-  // Lines above row 0 and below row 63 stay empty.
-  const int first = std::max(cursor.cursor_row - rows_above_cursor, 0);
-  const int last = std::min(cursor.cursor_row + rows_above_cursor, last_row);
-  for (int row = first; row <= last; ++row)
-    draw_pattern_row(program, cursor, row, cursor_line_y + (row - cursor.cursor_row) * row_height);
+  draw_grid(program, editor_view(program, cursor), cursor.cursor_row);
 }
+
+void draw_played_rows(Program& program, int pattern, int row) { draw_grid(program, GridView{pattern, 0}, row); }
 
 void redraw_cursor_row(Program& program, const PatternCursor& cursor) {
   for (int c = 0; c < columns; ++c)
     fill_screen_rect(program.screen(), column_x(c), cursor_line_y, column_w, row_height, background);
-  draw_row_cells(program, cursor, cursor.cursor_row, cursor_line_y);
+  draw_row_cells(program, editor_view(program, cursor), cursor.cursor_row, cursor_line_y);
 }
 
 void scroll_grid_up(Program& program, const PatternCursor& cursor) {

@@ -35,6 +35,9 @@ void draw_pattern_row(Program& program, const PatternCursor& cursor, int row, in
 // The whole grid for the cursor: used on entry, after the view moves sideways and after the
 // whole-track operations.
 void redraw_grid(Program& program, const PatternCursor& cursor);
+// The grid as a play screen shows the song going by: `row` of `pattern` on the cursor line, the
+// first eight tracks, no cursor marks.
+void draw_played_rows(Program& program, int pattern, int row);
 // Only the cells of the cursor row (after an edit); the row number stays.
 void redraw_cursor_row(Program& program, const PatternCursor& cursor);
 // The picture moved one row down (cursor went up) or up (cursor went down) and the row that

@@ -23,6 +23,10 @@ struct PlayProgress {
   uint8_t first_loop_position = 0;  // where the first repeat began
   uint8_t pattern_position = 0;  // the position whose pattern is being read
   bool loop_pending = false;     // the next row read begins a repeat
+  // The row read last and the position it was read at, for a screen that follows the play.
+  bool row_read = false;
+  uint8_t read_position = 0;
+  uint8_t read_row = 0;
   // The tick that read the first row played at each position (never_played when none was): a
   // register log loops back to where the repeat began.
   static constexpr uint32_t never_played = 0xFFFFFFFF;

@@ -109,6 +109,10 @@ void row_step(Sequencer& seq) {
   }
   if (progress.position_first_tick[p.play_position] == PlayProgress::never_played)
     progress.position_first_tick[p.play_position] = static_cast<uint32_t>(progress.ticks);
+  // Taken before the cells, whose C and F commands move play_position on.
+  progress.row_read = true;
+  progress.read_position = p.play_position;
+  progress.read_row = p.row;
   const Buffer& store = *seq.pattern_store;
   if (seq.kind == PlayerKind::speaker) {
     if (seq.active_slots > 0) play_cell(seq, 0, read_cell(store, p.row_cursor));

@@ -2,23 +2,47 @@
 
 #include <string>
 
+#include "editors/pattern_editor_grid.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
 #include "playback/channel_bars.h"
 #include "playback/sequencer_render.h"
 #include "program/program.h"
+#include "song/song_layout.h"
 
 namespace nw {
 namespace {
 
 bool is_escape(const std::string& k) { return k.size() == 1 && k[0] == key::escape; }
 
-// The digit keys 1..9 and 0 mute and unmute tracks 1..10 as the song plays. A digit beyond the
-// song's tracks, like any other key, is read and dropped so it is not left for the main screen.
-// True when the key was Escape.
-bool take_play_key(Program& program) {
+// The row the pattern area shows while follow play is on; drawn again only when the player has
+// read another row.
+struct FollowView {
+  bool shown = false;
+  uint8_t position = 0;
+  uint8_t row = 0;
+};
+
+void follow_played_row(Program& program, FollowView& view) {
+  if (!program.session.follow_play) return;
+  const PlayProgress progress = play_progress(program.machine.sound, program.sequencer);
+  if (!progress.row_read) return;
+  if (view.shown && view.position == progress.read_position && view.row == progress.read_row) return;
+  view = FollowView{true, progress.read_position, progress.read_row};
+  draw_played_rows(program, order_entry(program.song.song_header, view.position), view.row);
+}
+
+// The digit keys 1..9 and 0 mute and unmute tracks 1..10 as the song plays, and F turns follow
+// play on and off. A digit beyond the song's tracks, like any other key, is read and dropped so
+// it is not left for the main screen. True when the key was Escape.
+bool take_play_key(Program& program, FollowView& view) {
   const std::string k = program.machine.keyboard.read_key();
   if (is_escape(k)) return true;
+  if (k == "f" || k == "F") {
+    program.session.follow_play = !program.session.follow_play;
+    view.shown = false;  // turned on again: drawn at the next update whatever it showed before
+    return false;
+  }
   if (k.size() != 1 || k[0] < '0' || k[0] > '9') return false;
   const int track = k[0] == '0' ? 9 : k[0] - '1';
   if (track < program.song.tracks) set_muted_tracks(program, toggle_mute(program.session.muted_tracks, track));
@@ -69,11 +93,13 @@ void play_song_screen(Program& program) {
   const PlayRequest request = play_request_for(program.song, program.session);
   start(program, request);
   Display& display = program.machine.display;
+  FollowView view;
   for (;;) {
     display.wait_retrace();
     display.wait_retrace();
     update_bars(program, request.player);
-    if (take_play_key(program)) break;
+    follow_played_row(program, view);
+    if (take_play_key(program, view)) break;
   }
   program.session.position = player_position(program.machine.sound, program.sequencer);
   stop(program, request.player);
@@ -87,10 +113,12 @@ void play_pattern_screen(Program& program) {
   start(program, request);
   // The player keeps its position in a byte; compare as it reports it.
   const uint16_t position = static_cast<uint8_t>(request.start_position);
+  FollowView view;
   while (wait_second_retrace(program, position)) {
     update_bars(program, request.player);
+    follow_played_row(program, view);
     const uint16_t now = player_position(program.machine.sound, program.sequencer);
-    if (take_play_key(program) || now != position) break;
+    if (take_play_key(program, view) || now != position) break;
   }
   stop(program, request.player);
   fade_channel_bars(program.machine.display, program.palette);

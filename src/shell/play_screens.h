@@ -9,7 +9,8 @@ struct Program;
 // on the FM chip, an SB Pro song in stereo on the two chips.
 //
 // On both screens the keys 1..9 and 0 mute and unmute tracks 1..10 (the session's mutes, which
-// both play with). Nothing is drawn: only the bars move.
+// both play with), and F turns follow play on and off. Nothing is drawn but the moving bars unless
+// follow play is on: then the pattern area shows the rows being played.
 void play_song_screen(Program& program);
 
 // The pattern-play screen: plays the pattern at POSITION through the FM chip, whatever the device,

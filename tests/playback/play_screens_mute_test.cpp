@@ -1,9 +1,12 @@
 // The play screens' own keys, driven as the user meets them: the digits that mute tracks while
-// the song plays.
+// the song plays, and the pattern area that follows the play.
 #include <gtest/gtest.h>
 
 #include "play_screen_rig.h"
+#include "screen/text.h"
+#include "editors/pattern_editor_grid.h"
 #include "shell/play_screens.h"
+#include "support/screen_reader.h"
 
 namespace nw::test {
 namespace {
@@ -108,6 +111,106 @@ TEST(PlayScreenMutes, SessionMutesAreKeptSilentAndTheirBarDoesNotFlash) {
   }
   EXPECT_EQ(bar1_flashes, 0);
   EXPECT_GT(bar2_flashes, 4);
+}
+
+// --- follow play ---------------------------------------------------------------------------------
+
+using namespace pattern_grid;
+
+const char* const hex_digits = "0123456789ABCDEF";
+std::string hex2(int v) { return std::string{hex_digits[(v >> 4) & 15], hex_digits[v & 15]}; }
+
+// Pattern p, row r: C-4 with instrument p + 1 and parameter r, so each row of each pattern reads
+// differently.
+std::string cell_text(int pattern, int row) { return std::string("C-4 ") + hex_digits[pattern + 1] + "0" + hex2(row); }
+
+struct Look {
+  std::string row_number, cell, row_above;
+  int read_position = -1, read_row = -1;
+  bool grid_empty = false;
+};
+
+// No text in the pattern area's strips.
+bool grid_empty(const uint8_t* f) {
+  for (int y = top_y; y < top_y + height; ++y)
+    for (int x = row_number_x; x < column_x(columns - 1) + column_w; ++x)
+      if (f[y * 320 + x] == text_colour) return false;
+  return true;
+}
+
+struct FollowRig : PlayScreenRig {
+  std::vector<Look> looks;
+
+  // Two positions playing patterns 0 and 1, a row a tick.
+  FollowRig() {
+    SongSetup s{.tracks = 1, .orders = {0, 1}};
+    for (int pattern = 0; pattern < 2; ++pattern)
+      for (int row = 0; row < 64; ++row)
+        s.cells.push_back(CellAt{pattern, row, 0, c4, static_cast<uint8_t>(pattern + 1), 0, static_cast<uint8_t>(row)});
+    open(s);
+    p.sequencer.player.ticks_per_row = 1;
+  }
+  // What the pattern area shows now, beside the row the player read last.
+  void look() {
+    const uint8_t* f = m.frame();
+    Look l;
+    l.row_number = read_text(f, row_number_x, cursor_line_y, 2, text_colour);
+    l.cell = read_text(f, column_x(0), cursor_line_y, 8, text_colour);
+    l.row_above = read_text(f, column_x(0), cursor_line_y - row_height, 8, text_colour);
+    l.grid_empty = grid_empty(f);
+    const PlayProgress progress = play_progress(m.engine(), p.sequencer);
+    if (progress.row_read) {
+      l.read_position = progress.read_position;
+      l.read_row = progress.read_row;
+    }
+    looks.push_back(l);
+  }
+  void look_at(int wait_frames) {
+    m.call([this] { look(); }, wait_frames);
+  }
+};
+
+TEST(FollowPlay, PatternAreaShowsTheRowsBeingPlayedAcrossPatterns) {
+  FollowRig rig;
+  rig.p.session.follow_play = true;
+  rig.look_at(30);  // in pattern 0
+  rig.look_at(10);
+  rig.look_at(40);  // in pattern 1
+  rig.m.press("\x1b", 5);
+  play_song_screen(rig.p);
+
+  ASSERT_EQ(rig.looks.size(), 3u);
+  int last_row = -1;
+  for (size_t i = 0; i < rig.looks.size(); ++i) {
+    const Look& l = rig.looks[i];
+    const int pattern = i < 2 ? 0 : 1;
+    ASSERT_EQ(l.read_position, pattern) << i;
+    EXPECT_EQ(l.row_number, zero_padded(l.read_row, 2)) << i;
+    EXPECT_EQ(l.cell, cell_text(pattern, l.read_row)) << i;
+    if (l.read_row > 0) EXPECT_EQ(l.row_above, cell_text(pattern, l.read_row - 1)) << i;
+    if (i == 1) EXPECT_GE(l.read_row, last_row + 8) << "the view did not scroll on with the song";
+    last_row = l.read_row;
+  }
+}
+
+TEST(FollowPlay, OffDrawsNothingAndFTurnsItOnWhilePlaying) {
+  FollowRig rig;
+  rig.look_at(20);
+  rig.m.press("F", 2);
+  rig.look_at(10);
+  rig.m.press("f", 2);
+  rig.look_at(10);
+  rig.m.press("\x1b", 2);
+  play_pattern_screen(rig.p);
+
+  ASSERT_EQ(rig.looks.size(), 3u);
+  EXPECT_TRUE(rig.looks[0].grid_empty);
+  EXPECT_EQ(rig.looks[1].cell, cell_text(0, rig.looks[1].read_row));
+  // Turned off: the rows stay as they were last drawn and no longer move on with the song.
+  EXPECT_FALSE(rig.looks[2].grid_empty);
+  EXPECT_GE(rig.looks[2].read_row, rig.looks[1].read_row + 8);
+  EXPECT_NE(rig.looks[2].cell, cell_text(0, rig.looks[2].read_row));
+  EXPECT_FALSE(rig.p.session.follow_play);
 }
 
 }  // namespace
