@@ -40,7 +40,6 @@ std::string note_text(Program& program, uint8_t note) {
   return name + hex_digit(note >> 4);
 }
 
-
 // The nine strips a vertical scroll moves: the row numbers and the eight track columns.
 template <typename Op>
 void for_each_strip(Op op) {
