@@ -26,7 +26,7 @@ SAN_ENV := ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1:strict_s
 ASAN_SKIP := ^sdl_window_smoke$$|_window$$|_xvfb$$|^TrackerWindow\.
 
 .PHONY: run test check bench deps deb-deps configure build clean asan-test fuzz-build fuzz-replay fuzz fuzz-seeds \
-        tsan soak deb deb-check
+        tsan soak deb deb-check tour
 
 # Installs the Debian packages of the list given that are not installed yet.
 define install_missing
@@ -110,6 +110,10 @@ tsan: deps
 soak: build
 	cmake --build $(BUILD) -j $(JOBS) --target notewright_soak
 	./$(BUILD)/notewright_soak
+
+# The screenshots of the README's "Your first song", made again by the tracker itself.
+tour: build
+	./$(BUILD)/notewright_tour docs/tour
 
 bench: build
 	./$(BUILD)/notewright_bench
