@@ -72,8 +72,6 @@ static_assert([] {
   return true;
 }());
 
-bool inside_close_button(int x, int y) { return layout::fm_exit.hit(x, y); }
-
 // The page button, drawn as the pictures draw a button: a dark purple face, light purple edges above
 // and left, black below and right, the label in white in the middle.
 void draw_page_button(uint8_t* screen, std::string_view label) {
@@ -132,7 +130,8 @@ void show_help(Program& program) {
     if (key::is_extended(input.key, key::page_down)) wanted = 2;
     if (key::is_extended(input.key, key::page_up)) wanted = 1;
     const int x = program.pointer.pointer_x, y = program.pointer.pointer_y;
-    if (input.button == 1 && inside_close_button(x, y)) break;
+    // The close button is the FM editor's EXIT, and is hit where EXIT is.
+    if (input.button == 1 && layout::fm_exit.hit(x, y)) break;
     if (input.button == 1 && layout::help_page_button.hit(x, y)) wanted = 3 - page;
     if (wanted != page) draw_page(program, page = wanted);
   }
