@@ -41,7 +41,7 @@ inline bool is_page_key(const std::string& k) {
 }
 
 // Draws the pointer, moves it with the mouse or the keys, and returns on a click, a click key,
-// Escape or a letter; the pointer is no longer drawn on return.
+// Escape, a letter or a page key; the pointer is no longer drawn on return.
 InputEvent poll_input(Ui ui);
 
 // The OK / CANCEL box at (100, 60): 1 for OK (or "O"), 2 for CANCEL (or "C").
