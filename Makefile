@@ -3,8 +3,12 @@
 
 PACKAGES := cmake ninja-build g++ pkg-config libsdl2-dev libadplug-dev libsndfile1-dev libpng-dev \
             libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool clang libclang-rt-dev \
-            freedoom ccache
+            freedoom ccache desktop-file-utils
+# make deb only: lintian pulls in some sixty Perl packages that no build or test needs, and
+# dpkg-shlibdeps (dpkg-dev) reads the package's library dependencies off the executable.
+DEB_PACKAGES := lintian dpkg-dev
 BUILD    := build
+DEB_BUILD := build-deb
 JOBS     ?= $(shell nproc)
 
 # The sanitizer and fuzzer trees beside the normal one.
@@ -21,10 +25,12 @@ SAN_ENV := ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1:strict_s
            LSAN_OPTIONS=suppressions=$(CURDIR)/tests/robustness/lsan.supp:print_suppressions=0
 ASAN_SKIP := ^sdl_window_smoke$$|_window$$|_xvfb$$|^TrackerWindow\.
 
-.PHONY: run test check bench deps configure build clean asan-test fuzz-build fuzz-replay fuzz fuzz-seeds tsan soak
+.PHONY: run test check bench deps deb-deps configure build clean asan-test fuzz-build fuzz-replay fuzz fuzz-seeds \
+        tsan soak deb deb-check tour
 
-deps:
-	@missing=""; for p in $(PACKAGES); do \
+# Installs the Debian packages of the list given that are not installed yet.
+define install_missing
+	@missing=""; for p in $(1); do \
 	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
 	done; \
 	if [ -n "$$missing" ]; then \
@@ -32,6 +38,13 @@ deps:
 	  SUDO=""; [ "$$(id -u)" = 0 ] || SUDO=sudo; \
 	  $$SUDO apt-get update -qq && DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y -qq $$missing; \
 	fi
+endef
+
+deps:
+	$(call install_missing,$(PACKAGES))
+
+deb-deps: deps
+	$(call install_missing,$(DEB_PACKAGES))
 
 configure: deps
 	@[ -f $(BUILD)/build.ninja ] || cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -98,8 +111,27 @@ soak: build
 	cmake --build $(BUILD) -j $(JOBS) --target notewright_soak
 	./$(BUILD)/notewright_soak
 
+# The screenshots of the README's "Your first song", made again by the tracker itself.
+tour: build
+	./$(BUILD)/notewright_tour docs/tour
+
 bench: build
 	./$(BUILD)/notewright_bench
 
+# The Debian package, built in its own tree for /usr (only what it installs is built), then checked
+# by lintian: any error fails. The package lands in build-deb/package/.
+deb: deb-deps
+	@[ -f $(DEB_BUILD)/build.ninja ] || cmake -S . -B $(DEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_INSTALL_PREFIX=/usr
+	cmake --build $(DEB_BUILD) -j $(JOBS) --target notewright notewright_pictures notewright_icons notewright_manual
+	rm -f $(DEB_BUILD)/package/*.deb
+	cd $(DEB_BUILD) && cpack -G DEB
+	lintian --fail-on error --info $(DEB_BUILD)/package/notewright_*.deb
+
+# The package unpacked into a temporary root and checked as installed (files, menu entry, file type,
+# --version, --render, the tracker in a window), its dependencies resolved by apt.
+deb-check: deb
+	packaging/deb_check.sh $(DEB_BUILD)/package/notewright_*.deb tests/fuzz/corpus/nwt_loader/adlib4.nwt
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD) $(DEB_BUILD)

@@ -8,7 +8,6 @@ add_executable(picgen ${NW_PICGEN_SOURCES})
 target_include_directories(picgen PRIVATE ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(picgen PRIVATE nw_core nw_host)
 
-set(NW_PICTURE_FILE ${CMAKE_BINARY_DIR}/notewright.pic)
 add_custom_command(
   OUTPUT ${NW_PICTURE_FILE}
   COMMAND picgen ${NW_PICTURE_FILE}
@@ -20,5 +19,7 @@ add_dependencies(notewright_tests notewright_pictures)
 add_dependencies(notewright_bench notewright_pictures)
 
 set(NW_DATA_DIR ${CMAKE_INSTALL_FULL_DATADIR}/notewright)
-target_compile_definitions(nw_core PRIVATE NW_DATA_DIR="${NW_DATA_DIR}")
+# Only start-up reads it, so a tree built for another prefix (make deb's) recompiles one file.
+set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/shell/startup.cpp TARGET_DIRECTORY nw_core APPEND PROPERTY
+             COMPILE_DEFINITIONS NW_DATA_DIR="${NW_DATA_DIR}")
 install(FILES ${NW_PICTURE_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/notewright)

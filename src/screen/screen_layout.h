@@ -67,6 +67,10 @@ constexpr int meter_first_entry(int g) { return 16 * g; }
 // --- main screen: pattern area -------------------------------------------------------------------
 inline constexpr int pattern_area_top = 119;                 // rows 119..199 belong to the editors
 inline constexpr Rect help_clear{1, 120, 318, 79};           // the help screen clears this
+// The help screen's page button, beside its close button (the FM editor's EXIT face): PAGE 2 on the
+// original's page of help, PAGE 1 on the page of the keys added since.
+inline constexpr Rect help_page_face{24, 121, 31, 9};
+inline constexpr Region help_page_button{24, 121, 54, 129};
 inline constexpr int grid_top = 131, grid_rows = 66;         // y 131..196
 inline constexpr int grid_row_pitch = 6, grid_visible_rows = 11;
 inline constexpr int cursor_line_y = 161;                    // text of the cursor row
