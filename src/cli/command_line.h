@@ -18,6 +18,7 @@ struct CommandLine {
   std::optional<double> seconds;     // --seconds S
   uint32_t rate = 48000;             // --rate HZ
   std::optional<int> pattern;        // --pattern P
+  bool auto_voices = false;          // --voices auto
   std::string error;                 // what was wrong with the arguments (kind invalid)
 };
 

@@ -87,7 +87,7 @@ void wait_for_event(Ui ui, int px, int py, InputEvent& event) {
     if (key::is_extended(k, key::insert)) event.button = 1;
     if (key::is_extended(k, key::del)) event.button = 2;
     if (k == std::string(1, key::escape)) event.button = 3;
-    if ((k[0] >= 'A' && k[0] <= 'Z') || is_undo_key(k)) {
+    if ((k[0] >= 'A' && k[0] <= 'Z') || is_undo_key(k) || is_page_key(k)) {
       event.button = 0;
       event.key = k;
       return;

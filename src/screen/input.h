@@ -26,7 +26,8 @@ struct Ui {
 };
 
 // What poll_input returns: button 1 left press or Insert, 2 right press or Delete, 3 Escape, with
-// key empty; or button 0 with key one upper-case letter A..Z, or Ctrl+Z (undo) or Ctrl+Y (redo).
+// key empty; or button 0 with key one upper-case letter A..Z, Ctrl+Z (undo), Ctrl+Y (redo), or
+// Page Up or Page Down (as their extended key).
 struct InputEvent {
   int button = 0;
   std::string key;
@@ -35,6 +36,9 @@ struct InputEvent {
 // Ctrl+Z or Ctrl+Y, and which.
 inline bool is_undo_key(const std::string& k) { return k.size() == 1 && (k[0] == key::undo || k[0] == key::redo); }
 inline bool is_redo_key(const std::string& k) { return k.size() == 1 && k[0] == key::redo; }
+inline bool is_page_key(const std::string& k) {
+  return key::is_extended(k, key::page_up) || key::is_extended(k, key::page_down);
+}
 
 // Draws the pointer, moves it with the mouse or the keys, and returns on a click, a click key,
 // Escape or a letter; the pointer is no longer drawn on return.
