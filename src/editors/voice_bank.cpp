@@ -77,9 +77,11 @@ int give_silent_instruments_voices(Program& program) {
     const VoiceChoice choice = by_samples && k <= static_cast<int>(program.module_samples.size())
                                    ? choose_voice_for_sample(program.module_samples[k - 1], program.voice_bank)
                                    : choose_voice_for_name(name, program.voice_bank);
+    if (choice.bank_index < 0) continue;  // a bank without one playable voice
     FmVoice voice = program.voice_bank[choice.bank_index];
-    // A module's instrument keeps its sample's name, which its notes were written for.
-    if (by_samples && !name.empty()) voice.name = name;
+    // An instrument keeps the name it has (a module's, its sample's): only an unnamed one takes
+    // the voice's.
+    if (!name.empty()) voice.name = name;
     put_voice(program.song, k, voice);
   }
   if (by_samples) set_song_value(program.song, SongValue::timer_divisor, program.module_timer_divisor);

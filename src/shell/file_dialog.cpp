@@ -262,9 +262,10 @@ std::string file_dialog(Program& program, const std::string& mask) {
 }
 
 int pick_from_list(Program& program, const std::string& title, const std::vector<std::string>& entries) {
-  FileDialog d(program, title);
+  const std::string shown_title = title.substr(0, L::files_mask_field.w / character_w);
+  FileDialog d(program, shown_title);
   d.entries = &entries;
-  run_box(program, d, title, [](FileDialog& box) {
+  run_box(program, d, shown_title, [](FileDialog& box) {
     box.total = static_cast<int>(box.entries->size());
     box.top = 0;
   });

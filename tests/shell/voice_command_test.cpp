@@ -116,6 +116,7 @@ TEST_F(VoiceCommand, VAfterLoadNwtChoosesByNameAndLeavesVoicedInstrumentsAlone) 
   EXPECT_EQ(voice(1).record, program.voice_bank[73].record);  // General MIDI's flute
   EXPECT_EQ(voice(1).name, "Flute");
   EXPECT_EQ(voice(2).record, program.voice_bank[0].record);  // no word it knows: the piano
+  EXPECT_EQ(voice(2).name, "mystery");
   EXPECT_EQ(voice(3).record, own.record);
   EXPECT_EQ(program.song.timer_divisor, default_timer_divisor);
 
