@@ -217,14 +217,9 @@ bool handle_click(FileDialog& d, int x, int y) {
   return false;
 }
 
-}  // namespace
-
-namespace {
-
 // The box on the screen over what it covers, its mask field showing `mask` and its list filled by
 // `fill_list`, until OK, CANCEL or a second click closes it; what it covered is put back then.
-template <typename Fill>
-void run_box(Program& program, FileDialog& d, const std::string& mask, Fill fill_list) {
+void run_box(Program& program, FileDialog& d, const std::string& mask, void (*fill_list)(FileDialog&)) {
   uint8_t* screen = program.screen();
   const L::Rect face = L::files_box_face;
   const uint16_t box = screen_offset(L::files_box_x, L::files_box_y);
@@ -265,10 +260,7 @@ int pick_from_list(Program& program, const std::string& title, const std::vector
   const std::string shown_title = title.substr(0, L::files_mask_field.w / character_w);
   FileDialog d(program, shown_title);
   d.entries = &entries;
-  run_box(program, d, shown_title, [](FileDialog& box) {
-    box.total = static_cast<int>(box.entries->size());
-    box.top = 0;
-  });
+  run_box(program, d, shown_title, [](FileDialog& box) { box.total = static_cast<int>(box.entries->size()); });
   return d.chosen_entry;
 }
 
