@@ -14,6 +14,7 @@
 #include "cli/voice_dump.h"
 #include "cli/vgm_writer.h"
 #include "cli/write_spool.h"
+#include "editors/voice_bank.h"
 #include "shell/song_io.h"
 #include "files/file_layer.h"
 #include "files/voice_files.h"
@@ -21,6 +22,7 @@
 #include "playback/sequencer_render.h"
 #include "program/program.h"
 #include "song/song_layout.h"
+#include "song/song_voices.h"
 
 namespace nw {
 namespace {
@@ -44,12 +46,26 @@ int fail(const std::string& message) {
   return 1;
 }
 
-// Loads SONG into a fresh program; a warning (a module cut short) is passed on, a failure ends it.
-bool load_for_batch(Program& program, const std::string& name) {
-  if (!load_song_file(program, name)) return false;
+void warn(Program& program) {
   if (!program.status_message.empty())
     std::fprintf(stderr, "notewright: %s\n", terminal_text(program.status_message).c_str());
   program.status_message.clear();
+}
+
+// Loads SONG into a fresh program; a warning (a module cut short) is passed on, a failure ends it.
+// With --voices auto the instruments without a voice get theirs from the bank, as V gives them.
+bool load_for_batch(Program& program, const std::string& name, bool auto_voices = false) {
+  if (!load_song_file(program, name)) return false;
+  warn(program);
+  if (auto_voices && silent_instruments(program.song).silent > 0) {
+    load_voice_bank(program, std::string(freedoom_wad_path));
+    if (program.voice_bank.empty()) {
+      program.status_message = program.voice_bank_status;
+      return false;
+    }
+    give_silent_instruments_voices(program);
+    warn(program);
+  }
   return true;
 }
 
@@ -104,32 +120,6 @@ VgmInfo vgm_info_for(const RenderSummary& song, const PlayRequest& request, cons
   return vgm;
 }
 
-// The instruments that notes of the played positions strike and that have no FM voice: on the FM
-// chip they sound nothing (a note without an instrument keeps its channel's voice and is not one).
-struct SilentInstruments {
-  int used = 0, silent = 0;
-};
-SilentInstruments silent_instruments(const Song& song) {
-  std::array<bool, 256> used{};
-  for (int position = 0; position < song.song_length; ++position) {
-    const int pattern = order_entry(song.song_header, position);
-    for (int r = 0; r < rows_per_pattern; ++r)
-      for (int t = 0; t < song.tracks; ++t) {
-        const uint16_t at = cell_offset(song.tracks, pattern, r, t);
-        const uint8_t instrument = song.pattern_store.at(static_cast<uint16_t>(at + cell_instrument));
-        if (song.pattern_store.at(at) != 0 && instrument != 0) used[instrument] = true;
-      }
-  }
-  SilentInstruments count;
-  for (int k = 1; k < 256; ++k) {
-    if (!used[k]) continue;
-    ++count.used;
-    const bool voiced = k <= instrument_count && song.song_header.at(instrument_record_offset(k)) == fm_voice_type;
-    if (!voiced) ++count.silent;
-  }
-  return count;
-}
-
 // The VGM from the FM writes kept in the spool: those of the song, one for each chip written.
 std::string write_vgm(const std::string& path, WriteSpool& spool, const RenderSummary& song, const VgmInfo& info) {
   if (!spool.rewind()) return "cannot write " + path;
@@ -152,7 +142,7 @@ int render(const CommandLine& c) {
   const uint32_t rate = vgm ? vgm_sample_rate : c.rate;
   HeadlessMachine machine(rate);
   Program program(machine.machine());
-  if (!load_for_batch(program, c.input)) return fail(program.status_message);
+  if (!load_for_batch(program, c.input, c.auto_voices)) return fail(program.status_message);
   PlayRequest request = play_request_for(program.song, program.session);
   for (int t = program.song.tracks; t < max_channel_slots; ++t)
     if (is_muted(c.mutes, t))
@@ -240,16 +230,30 @@ std::string module_losses(Program& program) {
   return lost;
 }
 
+// The song's 64 instrument voices as an IBK bank, in the instruments' places: instrument k is
+// program k - 1, an instrument without a voice an empty slot.
+int write_voice_bank(Program& program, const std::string& path) {
+  std::vector<FmVoice> voices;
+  for (int k = 1; k <= instrument_count; ++k) {
+    FmVoice voice = voice_of_instrument(program.song, k);
+    if (voice.record[0] != fm_voice_type) voice = FmVoice{};
+    voices.push_back(voice);
+  }
+  if (!save_file_image(program.file_layer(), path, write_ibk(voices))) return fail(program.status_message);
+  return 0;
+}
+
 int convert(const CommandLine& c) {
   HeadlessMachine machine;
   Program program(machine.machine());
-  if (!load_for_batch(program, c.input)) return fail(program.status_message);
+  if (!load_for_batch(program, c.input, c.auto_voices)) return fail(program.status_message);
   std::string ext = std::filesystem::path(c.output).extension().string();
   for (char& ch : ext) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
   SongFileKind kind = SongFileKind::unknown;
   if (ext == ".NWT") kind = SongFileKind::nwt;
   if (ext == ".MOD") kind = SongFileKind::mod;
-  if (kind == SongFileKind::unknown) return fail("unknown song format (use .nwt or .mod): " + c.output);
+  if (ext == ".IBK") return write_voice_bank(program, c.output);
+  if (kind == SongFileKind::unknown) return fail("unknown song format (use .nwt, .mod or .ibk): " + c.output);
   if (kind == SongFileKind::mod) {
     const std::string lost = module_losses(program);
     if (!lost.empty()) std::fprintf(stderr, "notewright: a module keeps only notes and instruments; lost: %s\n", lost.c_str());
@@ -257,9 +261,6 @@ int convert(const CommandLine& c) {
   if (!save_song_file(program, c.output, kind)) return fail(program.status_message);
   return 0;
 }
-
-// The most of a file --dump reads as an instrument file: a WAD with the GENMIDI lump is tens of MB.
-constexpr size_t voice_file_read_limit = size_t{64} << 20;
 
 int dump(const CommandLine& c) {
   HeadlessMachine machine;

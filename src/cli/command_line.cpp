@@ -61,10 +61,12 @@ std::string usage_text() {
          "usage:\n"
          "  notewright                      start the tracker\n"
          "  notewright --render SONG -o OUT [--loops N] [--seconds S] [--rate HZ] [--pattern P]\n"
-         "                    [--mute TRACKS]\n"
+         "                                  [--mute TRACKS] [--voices auto]\n"
          "                                  play SONG (.NWT or .MOD, told apart by content) into OUT:\n"
          "                                  .wav (16-bit), .flac, .ogg, or .vgm (the FM register log)\n"
-         "  notewright --convert IN -o OUT  NWT to MOD, MOD to NWT, NWT to NWT, by OUT's extension\n"
+         "  notewright --convert IN -o OUT [--voices auto]\n"
+         "                                  NWT to MOD, MOD to NWT, NWT to NWT, by OUT's extension;\n"
+         "                                  OUT.IBK: the song's instrument voices as a bank\n"
          "  notewright --dump FILE          the song, or the voices of an instrument file (SBI, IBK,\n"
          "                                  BNK, INS, OP2, OPLI, a WAD's GENMIDI), as text\n"
          "  notewright --demo               play the built-in demonstration\n"
@@ -74,7 +76,9 @@ std::string usage_text() {
          "second more for the last notes; --loops N plays N times through; --seconds S exactly S\n"
          "seconds; --pattern P only position P, as the PATTERN button does. 48000 Hz stereo unless\n"
          "--rate. --mute 1,3-5 keeps those tracks (counted from 1) silent. Renders stop after one\n"
-         "hour of audio.\n";
+         "hour of audio.\n"
+         "--voices auto gives every instrument the notes play without a voice one from the built-in\n"
+         "General MIDI bank (Freedoom's GENMIDI): for a module by its sample, else by its name.\n";
 }
 
 CommandLine parse_command_line(const std::vector<std::string>& args) {
@@ -120,6 +124,9 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
       if (!has_value || !parse_number(value, hz) || hz < 8000 || hz > 192000)
         return fail("--rate needs a rate from 8000 to 192000 Hz");
       c.rate = hz;
+    } else if (a == "--voices" && (c.kind == CommandKind::render || c.kind == CommandKind::convert)) {
+      if (value != "auto") return fail("--voices needs auto");
+      c.auto_voices = true;
     } else if (a == "--pattern" && c.kind == CommandKind::render) {
       int p = 0;
       if (!has_value || !parse_number(value, p) || p < 0 || p > 255) return fail("--pattern needs a position 0 to 255");

@@ -21,6 +21,7 @@ struct CommandLine {
   uint32_t rate = 48000;             // --rate HZ
   std::optional<int> pattern;        // --pattern P
   TrackMutes mutes;                  // --mute TRACKS
+  bool auto_voices = false;          // --voices auto
   std::string error;                 // what was wrong with the arguments (kind invalid)
 };
 

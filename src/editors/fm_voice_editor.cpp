@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "editors/fm_voice_editor_fields.h"
+#include "editors/fm_voice_files.h"
 #include "editors/note_preview.h"
 #include "editors/piano_keys.h"
 #include "platform/keyboard.h"
@@ -118,6 +119,22 @@ void run_test(Program& program, FmEditorState& state) {
   }
 }
 
+// L, S, Page Up and Page Down: whole voices in and out. A voice put in shows on the panel as it
+// now is, its name in the NAME field; the STATUS line says what was done, or why nothing was.
+void voice_command(Program& program, FmEditorState& state, const std::string& key) {
+  bool changed = false;
+  if (key == "L") changed = load_voice_from_file(program, state.instrument);
+  if (key == "S") save_voice_to_file(program, state.instrument);
+  if (key::is_extended(key, key::page_down)) changed = step_bank_voice(program, state.instrument, 1);
+  if (key::is_extended(key, key::page_up)) changed = step_bank_voice(program, state.instrument, -1);
+  if (changed) {
+    state.voice_type = fm_record_byte(program.song_header(), state.instrument, voice_type_byte);
+    show_panel(program, state);
+    redraw_panel_field(program, PanelField::instrument_and_name);
+  }
+  redraw_panel_field(program, PanelField::status_line);
+}
+
 }  // namespace
 
 void edit_fm_voice(Program& program, int instrument) {
@@ -129,6 +146,7 @@ void edit_fm_voice(Program& program, int instrument) {
   for (;;) {
     const InputEvent input = poll_input(program.ui());
     if (is_undo_key(input.key)) undo_here(program, state, is_redo_key(input.key), false);
+    if (input.key == "L" || input.key == "S" || is_page_key(input.key)) voice_command(program, state, input.key);
     if (input.button != 1) continue;
     const int x = program.pointer.pointer_x, y = program.pointer.pointer_y;
     if (hit_fm_exit(x, y)) {

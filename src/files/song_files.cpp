@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "files/mod_format.h"
+#include "files/module_samples.h"
 #include "files/nwt_format.h"
 
 namespace nw {
@@ -14,7 +15,7 @@ SongFileKind detect_song_kind(std::span<const uint8_t> file) {
   return SongFileKind::unknown;
 }
 
-size_t song_file_read_limit() { return std::max(nwt_max_file_size, module_max_read); }
+size_t song_file_read_limit() { return std::max(nwt_max_file_size, module_file_read_limit); }
 
 SongParse parse_song_file(std::span<const uint8_t> file, Song& song) {
   switch (detect_song_kind(file)) {

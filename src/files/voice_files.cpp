@@ -205,3 +205,20 @@ std::vector<uint8_t> write_ibk(std::span<const FmVoice> voices) {
 }
 
 }  // namespace nw
+
+namespace nw {
+
+void put_voice(Song& song, int instrument, const FmVoice& voice) {
+  for (int i = 0; i < fm_voice_size; ++i) set_voice_byte(song, instrument, i, voice.record[i]);
+  set_name(song, instrument, voice.name);
+}
+
+FmVoice voice_of_instrument(const Song& song, int instrument) {
+  FmVoice voice;
+  for (int i = 0; i < fm_voice_size; ++i)
+    voice.record[i] = song.song_header.at(static_cast<uint16_t>(instrument_record_offset(instrument) + i));
+  voice.name = read_name_field(song.song_header, instrument_name_offset(instrument));
+  return voice;
+}
+
+}  // namespace nw

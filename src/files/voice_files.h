@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "song/song.h"
 #include "song/song_layout.h"
 
 namespace nw {
@@ -30,6 +31,12 @@ FmVoice make_fm_voice(const OperatorRegisters& modulator, const OperatorRegister
 OperatorRegisters modulator_of(const FmVoice& voice);
 OperatorRegisters carrier_of(const FmVoice& voice);
 inline uint8_t channel_c0(const FmVoice& voice) { return voice.record[5]; }
+
+// Puts the voice and its name (the first 20 bytes) into InstrumentRecord `instrument` (1..64)
+// through the song's edit operations: the caller's UserAction makes it one undo step.
+void put_voice(Song& song, int instrument, const FmVoice& voice);
+// The voice InstrumentRecord `instrument` holds, under the instrument's name.
+FmVoice voice_of_instrument(const Song& song, int instrument);
 
 enum class VoiceFormat { none, sbi, sbi_bank, ibk, adlib_bnk, adlib_ins, dmx_op2, opli, wad };
 // The format's name as --dump prints it ("SBI", "IBK", ...).
@@ -78,6 +85,9 @@ std::vector<uint8_t> write_ibk(std::span<const FmVoice> voices);
 
 // The built-in General MIDI bank: Debian's freedoom package (BSD licence) ships its GENMIDI lump.
 inline constexpr std::string_view freedoom_wad_path = "/usr/share/games/doom/freedoom2.wad";
-inline constexpr int op2_voice_count = 175;  // 128 melodic instruments, then 47 drums (keys 35..81)
+inline constexpr int op2_voice_count = 175;
+inline constexpr int op2_first_drum_key = 35;
+// The most of a file read as an instrument file: a WAD with the GENMIDI lump is tens of MB.
+inline constexpr size_t voice_file_read_limit = size_t{64} << 20;  // 128 melodic instruments, then 47 drums (keys 35..81)
 
 }  // namespace nw

@@ -17,32 +17,51 @@ bool name_is(const uint8_t* field, std::string_view name) {
 
 }  // namespace
 
-LumpFind find_wad_lump(std::span<const uint8_t> wad, std::string_view name) {
-  LumpFind result;
-  if (wad.size() < wad_header_size ||
-      (std::memcmp(wad.data(), "IWAD", 4) != 0 && std::memcmp(wad.data(), "PWAD", 4) != 0)) {
-    result.status = "ERROR: FILE IS NOT A WAD!";
-    return result;
+WadPlace wad_directory(std::span<const uint8_t> header, uint64_t file_size) {
+  WadPlace place;
+  if (header.size() < wad_header_size ||
+      (std::memcmp(header.data(), "IWAD", 4) != 0 && std::memcmp(header.data(), "PWAD", 4) != 0)) {
+    place.status = "ERROR: FILE IS NOT A WAD!";
+    return place;
   }
   // 64-bit sums: a count and an offset near 4 GB must not wrap back inside the file.
-  const uint64_t count = le32(wad.data() + 4), directory = le32(wad.data() + 8);
-  if (directory + count * wad_entry_size > wad.size()) {
-    result.status = "ERROR: WAD DIRECTORY LIES OUTSIDE THE FILE!";
-    return result;
+  place.offset = le32(header.data() + 8);
+  place.size = uint64_t{le32(header.data() + 4)} * wad_entry_size;
+  if (place.offset + place.size > file_size) {
+    place.status = "ERROR: WAD DIRECTORY LIES OUTSIDE THE FILE!";
+    return place;
   }
-  for (uint64_t i = count; i-- > 0;) {
-    const uint8_t* entry = wad.data() + directory + i * wad_entry_size;
+  place.found = true;
+  return place;
+}
+
+WadPlace find_wad_entry(std::span<const uint8_t> directory, uint64_t file_size, std::string_view name) {
+  WadPlace place;
+  for (size_t i = directory.size() / wad_entry_size; i-- > 0;) {
+    const uint8_t* entry = directory.data() + i * wad_entry_size;
     if (!name_is(entry + 8, name)) continue;
-    const uint64_t offset = le32(entry), size = le32(entry + 4);
-    if (offset + size > wad.size()) {
-      result.status = "ERROR: WAD LUMP LIES OUTSIDE THE FILE!";
-      return result;
+    place.offset = le32(entry);
+    place.size = le32(entry + 4);
+    if (place.offset + place.size > file_size) {
+      place.status = "ERROR: WAD LUMP LIES OUTSIDE THE FILE!";
+      return place;
     }
-    result.bytes = wad.subspan(offset, size);
-    result.found = true;
-    return result;
+    place.found = true;
+    return place;
   }
-  result.status = "ERROR: NO " + std::string(name) + " LUMP IN THE WAD!";
+  place.status = "ERROR: NO " + std::string(name) + " LUMP IN THE WAD!";
+  return place;
+}
+
+LumpFind find_wad_lump(std::span<const uint8_t> wad, std::string_view name) {
+  LumpFind result;
+  const WadPlace directory = wad_directory(wad, wad.size());
+  WadPlace lump = directory;
+  if (directory.found) lump = find_wad_entry(wad.subspan(directory.offset, directory.size), wad.size(), name);
+  result.status = lump.status;
+  if (!lump.found) return result;
+  result.bytes = wad.subspan(lump.offset, lump.size);
+  result.found = true;
   return result;
 }
 

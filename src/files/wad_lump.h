@@ -22,4 +22,15 @@ struct LumpFind {
 };
 LumpFind find_wad_lump(std::span<const uint8_t> wad, std::string_view name);
 
+// The same in steps, for a reader that reads no more of a large WAD than it needs: the directory's
+// place from the header, then the lump's place from the directory.
+struct WadPlace {
+  uint64_t offset = 0, size = 0;
+  bool found = false;
+  std::string status;
+};
+// The directory's offset and size in bytes, given the header and the file's size.
+WadPlace wad_directory(std::span<const uint8_t> header, uint64_t file_size);
+WadPlace find_wad_entry(std::span<const uint8_t> directory, uint64_t file_size, std::string_view name);
+
 }  // namespace nw

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "files/file_layer.h"
+#include "files/module_samples.h"
+#include "files/voice_files.h"
 #include "platform/machine.h"
 #include "playback/sequencer.h"
 #include "screen/input.h"
@@ -55,6 +57,19 @@ struct Program {
   std::filesystem::path picture_file;        // notewright.pic, found beside the executable
   // Set by the shell: the editors sit below the panel and ask for its redraws here.
   std::function<void(Program&, PanelField)> panel_redraw;
+  // Set by the shell: the FILES BOX, asking for a file name under a mask (empty: cancelled), and
+  // the same box listing the entries of a bank to pick one (its index, or -1: cancelled).
+  std::function<std::string(Program&, const std::string& mask)> ask_file_name;
+  std::function<int(Program&, const std::string& title, const std::vector<std::string>& entries)> pick_entry;
+  // The built-in General MIDI bank, read at start-up; without it voice_bank_status says why.
+  std::vector<FmVoice> voice_bank;
+  std::string voice_bank_status = "ERROR: NO VOICE BANK LOADED!";
+  int bank_voice = -1;  // the bank voice Page Up / Page Down last put into an instrument
+  // The samples of the module the song was loaded from: V chooses voices by them while the song
+  // is still that module's (song_file_name the module's name).
+  std::string module_samples_file;
+  ModuleSamples module_samples;
+  uint16_t module_timer_divisor = default_timer_divisor;
 
   uint8_t* screen();  // the frame buffer
   Buffer& main_screen_picture() { return buffers->main_screen_picture; }

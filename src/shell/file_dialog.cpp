@@ -1,6 +1,7 @@
 #include "shell/file_dialog.h"
 
 #include <algorithm>
+#include <cctype>
 #include <vector>
 
 #include "files/file_dialog_listing.h"
@@ -46,6 +47,9 @@ struct FileDialog {
   int top = 0;              // the first visible record
   std::string name_text;    // what OK returns
   std::string selected;     // the file the last click chose; a second click on it returns it
+  // A bank's voices listed instead of files: their row texts, and the one the last click chose.
+  const std::vector<std::string>* entries = nullptr;
+  int chosen_entry = -1;
 
   uint8_t* screen() { return program.screen(); }
   Buffer& records() { return program.scratch_buffer(); }
@@ -87,11 +91,20 @@ void relist(FileDialog& d) {
   list_current_directory(d);
 }
 
+// A listed bank voice: its number and as much of its name as a row holds.
+std::string entry_row_text(const FileDialog& d, int index) {
+  std::string text = std::to_string(index + 1);
+  text = std::string(3 - std::min<size_t>(text.size(), 3), '0') + text + " " + (*d.entries)[index];
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text.substr(0, 12);
+}
+
 void draw_rows(FileDialog& d) {
   const int rows = std::min(visible_rows, d.total - d.top);
   for (int i = 0; i < rows; ++i) {
     const int index = d.top + i;
-    draw_text(d.screen(), record_row_text(d.records(), record_offset(index)), L::files_list_area.x, L::files_list_row_y(i),
+    const std::string text = d.entries != nullptr ? entry_row_text(d, index) : record_row_text(d.records(), record_offset(index));
+    draw_text(d.screen(), text, L::files_list_area.x, L::files_list_row_y(i),
               index < d.directory_count ? directory_colour : file_colour, 2);
   }
 }
@@ -160,6 +173,12 @@ void select_drive(FileDialog& d, int drive) {
 bool click_row(FileDialog& d, int i) {
   const int index = d.top + i;
   if (index >= d.total) return false;  // below the last record there is nothing to pick
+  if (d.entries != nullptr) {
+    show_name(d, entry_row_text(d, index));
+    if (index == d.chosen_entry) return true;
+    d.chosen_entry = index;
+    return false;
+  }
   const std::string name = record_name(d.records(), record_offset(index));
   if (index < d.directory_count) {
     change_directory(d, name);
@@ -177,6 +196,7 @@ bool handle_click(FileDialog& d, int x, int y) {
   if (L::files_ok.hit(x, y)) return true;
   if (L::files_cancel.hit(x, y)) {
     d.name_text.clear();
+    d.chosen_entry = -1;
     return true;
   }
   if (L::files_scroll_up.hit(x, y)) {
@@ -187,8 +207,9 @@ bool handle_click(FileDialog& d, int x, int y) {
     d.top = d.top + scroll_step > d.total - visible_rows ? std::max(d.total - visible_rows, 0) : d.top + scroll_step;
     clear_list(d);
   }
-  if (L::files_name_region.hit(x, y)) type_name(d);
-  if (const int drive = drive_at(x, y); drive >= 0) select_drive(d, drive);
+  // A bank's list has no name to type and no drive to change.
+  if (d.entries == nullptr && L::files_name_region.hit(x, y)) type_name(d);
+  if (const int drive = drive_at(x, y); d.entries == nullptr && drive >= 0) select_drive(d, drive);
   // Neighbouring rows share one pixel line, the top line of the lower row's text: a click there
   // acts on that lower row, the one whose name is under the pointer, and never on two.
   for (int i = visible_rows - 1; i >= 0; --i)
@@ -196,9 +217,9 @@ bool handle_click(FileDialog& d, int x, int y) {
   return false;
 }
 
-}  // namespace
-
-std::string file_dialog(Program& program, const std::string& mask) {
+// The box on the screen over what it covers, its mask field showing `mask` and its list filled by
+// `fill_list`, until OK, CANCEL or a second click closes it; what it covered is put back then.
+void run_box(Program& program, FileDialog& d, const std::string& mask, void (*fill_list)(FileDialog&)) {
   uint8_t* screen = program.screen();
   const L::Rect face = L::files_box_face;
   const uint16_t box = screen_offset(L::files_box_x, L::files_box_y);
@@ -207,10 +228,9 @@ std::string file_dialog(Program& program, const std::string& mask) {
   copy_rect(program.sprite_sheet_picture().bytes.data(), screen_offset(face.x, face.y), screen, box, face.w, face.h,
             320);
 
-  FileDialog d(program, mask);
   fill(screen, L::files_mask_field, panel_purple);
   draw_text(screen, mask, L::files_mask_field.x, L::files_mask_field.y, mask_colour, 1);
-  list_current_directory(d);
+  fill_list(d);
 
   for (;;) {
     draw_rows(d);
@@ -218,6 +238,7 @@ std::string file_dialog(Program& program, const std::string& mask) {
     if (input.key == "O") break;
     if (input.key == "C") {
       d.name_text.clear();
+      d.chosen_entry = -1;
       break;
     }
     if (input.button != 1) continue;
@@ -225,7 +246,22 @@ std::string file_dialog(Program& program, const std::string& mask) {
   }
 
   restore_rect(saved.data(), 0, screen, box, face.w, face.h, 320);
+}
+
+}  // namespace
+
+std::string file_dialog(Program& program, const std::string& mask) {
+  FileDialog d(program, mask);
+  run_box(program, d, mask, list_current_directory);
   return d.name_text;
+}
+
+int pick_from_list(Program& program, const std::string& title, const std::vector<std::string>& entries) {
+  const std::string shown_title = title.substr(0, L::files_mask_field.w / character_w);
+  FileDialog d(program, shown_title);
+  d.entries = &entries;
+  run_box(program, d, shown_title, [](FileDialog& box) { box.total = static_cast<int>(box.entries->size()); });
+  return d.chosen_entry;
 }
 
 }  // namespace nw

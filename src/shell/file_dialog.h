@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 namespace nw {
 
@@ -11,5 +12,10 @@ struct Program;
 // when the user cancelled. Changing drive or directory in the panel changes them for the whole
 // program; they stay so after it closes, also on cancel.
 std::string file_dialog(Program& program, const std::string& mask);
+
+// The same box listing a bank's voices, numbered, under `title` in the mask field: a click shows
+// an entry in the name field, a second click on it or OK picks it. Returns its index, or -1 when
+// the user cancelled or picked nothing.
+int pick_from_list(Program& program, const std::string& title, const std::vector<std::string>& entries);
 
 }  // namespace nw

@@ -1,5 +1,6 @@
 #include "shell/main_screen.h"
 
+#include "editors/voice_bank.h"
 #include "screen/input.h"
 #include "screen/primitives.h"
 #include "screen/text.h"
@@ -98,6 +99,11 @@ void run_main_loop(Program& program, bool start_with_status_line) {
         undo_step(program, is_redo_key(input.key));
         refresh_panel(program);
         break;  // the STATUS line says what was undone
+      }
+      if (input.key == "V" && song_open(program.song)) {
+        give_silent_instruments_voices(program);
+        refresh_panel(program);
+        break;  // the STATUS line says how many got voices
       }
       if (!input.key.empty()) {
         for (int i = 0; i < 5; ++i)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "editors/voice_bank.h"
 #include "files/file_layer.h"
 #include "files/file_texts.h"
 #include "files/mod_format.h"
@@ -13,6 +14,7 @@
 #include "shell/main_screen.h"
 #include "shell/panel.h"
 #include "song/song_layout.h"
+#include "song/song_voices.h"
 
 namespace nw {
 namespace {
@@ -22,6 +24,7 @@ constexpr int adlib_choice = 1, module_voices = 4, max_voices = 9;
 // The loaded song in place, and the session values a load sets.
 void take_song(Program& program, SongFileKind kind) {
   replace_song(program.song, program.incoming_song);
+  program.module_samples_file.clear();  // the samples of an earlier module are no longer this song's
   Session& s = program.session;
   if (kind == SongFileKind::mod) {
     s.device_choice = adlib_choice;
@@ -55,6 +58,12 @@ bool take_parsed(Program& program, const SongParse& parse, SongFileKind kind, co
   return true;
 }
 
+// A newcomer who loads a song and hears nothing learns why at once, unless a warning about the
+// file itself comes first.
+void tell_silent_instruments(Program& program) {
+  if (program.status_message.empty()) program.status_message = silent_instruments_notice(program.song);
+}
+
 bool write_image(Program& program, const std::string& name, std::span<const uint8_t> image) {
   return save_file_image(program.file_layer(), name, image);
 }
@@ -64,7 +73,9 @@ bool write_image(Program& program, const std::string& name, std::span<const uint
 bool load_song(Program& program, const std::string& name) {
   const auto image = read_file_image(program.file_layer(), name, nwt_max_file_size);
   if (!image) return false;
-  return take_parsed(program, parse_nwt(*image, program.incoming_song), SongFileKind::nwt, name);
+  if (!take_parsed(program, parse_nwt(*image, program.incoming_song), SongFileKind::nwt, name)) return false;
+  tell_silent_instruments(program);
+  return true;
 }
 
 bool save_song(Program& program, const std::string& name) {
@@ -80,7 +91,7 @@ bool save_song(Program& program, const std::string& name) {
 }
 
 bool load_module(Program& program, const std::string& name) {
-  const auto image = read_file_image(program.file_layer(), name, module_max_read);
+  const auto image = read_file_image(program.file_layer(), name, module_file_read_limit);
   if (!image) return false;
   for (const auto& field : module_sample_names(*image)) show_in_name_field(program, read_name_bytes(field));
   if (!is_amiga_module(*image)) {
@@ -88,7 +99,10 @@ bool load_module(Program& program, const std::string& name) {
     program.status_message = not_a_four_channel_module;
     return false;
   }
-  return take_parsed(program, parse_module(*image, program.incoming_song), SongFileKind::mod, name);
+  if (!take_parsed(program, parse_module(*image, program.incoming_song), SongFileKind::mod, name)) return false;
+  remember_module_samples(program, *image);
+  tell_silent_instruments(program);
+  return true;
 }
 
 bool save_module(Program& program, const std::string& name) {
@@ -140,6 +154,7 @@ bool load_song_file(Program& program, const std::string& name) {
   if (!image) return false;
   const SongFileKind kind = detect_song_kind(*image);
   if (!take_parsed(program, parse_song_file(*image, program.incoming_song), kind, name)) return false;
+  if (kind == SongFileKind::mod) remember_module_samples(program, *image);
   follow_order(program.session, program.song);
   program.session.marked_track = 0;
   return true;

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "editors/voice_bank.h"
 #include "files/picture_block.h"
 #include "platform/display.h"
 #include "platform/dos_files.h"
@@ -14,6 +15,7 @@
 #include "playback/channel_bars.h"
 #include "screen/primitives.h"
 #include "program/program.h"
+#include "shell/file_dialog.h"
 #include "shell/panel.h"
 
 #ifndef NW_DATA_DIR
@@ -130,6 +132,10 @@ StartupResult run_startup(Program& program, const std::string& argv0) {
   Machine& m = program.machine;
   // The editors ask the panel for their redraws through the program.
   program.panel_redraw = draw_panel_field;
+  program.ask_file_name = file_dialog;
+  program.pick_entry = pick_from_list;
+  // The built-in bank of voices; the tracker runs without it.
+  load_voice_bank(program, std::string(freedoom_wad_path));
   // 1. The 320 x 200 x 256 mode, the fastest key repeat (its result does not matter), and the
   //    pointer kept on the screen.
   m.display.set_video_mode();

@@ -13,6 +13,9 @@
 #include "files/song_files.h"
 #include "files/voice_files.h"
 #include "files/files_fixture.h"
+#include "../files/sample_module.h"
+#include "cli/command_line.h"
+#include "files/module_samples.h"
 #include "platform/audio/audio_measure.h"
 #include "playback/note_tables.h"
 #include "playback/sequencer_render.h"
@@ -462,6 +465,72 @@ TEST_F(BatchTools, DumpListsTheVoicesOfAnInstrumentFile) {
   const ToolRun damaged = run("--dump " + (dir / "cut.sbi").string());
   EXPECT_EQ(damaged.status, 1);
   EXPECT_NE(damaged.err.find("ERROR: FILE IS TOO SHORT, NOTHING LOADED!"), std::string::npos) << damaged.err;
+}
+
+// A module whose three samples have no voice as they load: --voices auto gives them voices from
+// the bank, by their samples, and the module's pace.
+std::vector<uint8_t> sampled_module() {
+  const std::vector<TestSample> samples = {
+      {"kick", sine(3000, 90, 0.03)}, {"strings", sine(6000, 20, 0), 2000, 4000}, {"", noise(700, 0.008)}};
+  return module_with_samples({{0, 0, 0, 0x21, 1}, {0, 4, 1, 0x35, 2}, {1, 8, 2, 0x41, 3}}, samples);
+}
+
+double rms_of(const Audio& a) {
+  double sum = 0;
+  for (int16_t s : a.samples) sum += static_cast<double>(s) * s;
+  return a.samples.empty() ? 0 : std::sqrt(sum / static_cast<double>(a.samples.size()));
+}
+
+TEST_F(BatchTools, VoicesAutoGivesAModulesInstrumentsVoicesToConvertAndRender) {
+  nw::testing::write_bytes(dir / "in.mod", sampled_module());
+  const std::string in = (dir / "in.mod").string();
+  ASSERT_EQ(run("--convert " + in + " -o " + (dir / "plain.nwt").string()).status, 0);
+  const ToolRun voiced = run("--convert " + in + " -o " + (dir / "voiced.nwt").string() + " --voices auto");
+  ASSERT_EQ(voiced.status, 0) << voiced.err;
+  EXPECT_NE(voiced.err.find("3 INSTRUMENTS GOT VOICES"), std::string::npos) << voiced.err;
+  ASSERT_TRUE(load_song(program, (dir / "plain.nwt").string()));
+  for (int k = 1; k <= 3; ++k) EXPECT_NE(voice_of_instrument(program.song, k).record[0], fm_voice_type);
+  ASSERT_TRUE(load_song(program, (dir / "voiced.nwt").string()));
+  for (int k = 1; k <= 3; ++k) EXPECT_EQ(voice_of_instrument(program.song, k).record[0], fm_voice_type) << k;
+  EXPECT_EQ(voice_of_instrument(program.song, 1).name, "kick");
+  EXPECT_EQ(program.song.timer_divisor, module_timer_divisor(sampled_module()));
+
+  const ToolRun silent = run("--render " + in + " --seconds 2 -o " + (dir / "silent.wav").string());
+  ASSERT_EQ(silent.status, 0) << silent.err;
+  EXPECT_NE(silent.err.find("3 of the 3 instruments the notes use have no FM voice"), std::string::npos) << silent.err;
+  EXPECT_LT(rms_of(read_audio(dir / "silent.wav")), 5);  // the chip idling, no note
+  const ToolRun heard = run("--render " + in + " --seconds 2 --voices auto -o " + (dir / "heard.wav").string());
+  ASSERT_EQ(heard.status, 0) << heard.err;
+  EXPECT_EQ(heard.err.find("have no FM voice"), std::string::npos) << heard.err;
+  EXPECT_GT(rms_of(read_audio(dir / "heard.wav")), 100);
+}
+
+TEST_F(BatchTools, ConvertToIbkWritesTheSongsVoicesInTheirInstrumentsPlaces) {
+  put(4, 0, 0, 0, 0x4A, 1);
+  const std::string song = make_song(2, 4, 1, "bank.nwt");  // instrument 1 "PIANO", the default voice
+  FmVoice bell = make_fm_voice({0x07, 0x1F, 0xF5, 0x35, 0x01}, {0x03, 0x00, 0xF3, 0x45, 0x00}, 0x06, "BELL");
+  put_voice(program.song, 3, bell);
+  ASSERT_TRUE(save_song(program, song));
+  const ToolRun r = run("--convert " + song + " -o " + (dir / "out.ibk").string());
+  ASSERT_EQ(r.status, 0) << r.err;
+  const VoiceSet set = parse_voice_file(nw::testing::read_bytes(dir / "out.ibk"));
+  ASSERT_EQ(set.format, VoiceFormat::ibk);
+  EXPECT_EQ(set.voices[0].name, "PIANO");
+  EXPECT_EQ(set.voices[0].record, voice_of_instrument(program.song, 1).record);
+  EXPECT_EQ(set.voices[2].name, "BELL");
+  EXPECT_EQ(set.voices[2].record, bell.record);
+  EXPECT_EQ(set.voices[1].name, "");  // no voice: an empty slot
+  EXPECT_EQ(set.voices[1].record, (std::array<uint8_t, fm_voice_size>{fm_voice_type}));  // all its registers 0
+}
+
+TEST(VoicesOption, OnlyAutoAndOnlyOnRenderAndConvert) {
+  EXPECT_TRUE(parse_command_line({"--render", "a.mod", "-o", "a.wav", "--voices", "auto"}).auto_voices);
+  EXPECT_TRUE(parse_command_line({"--convert", "a.mod", "--voices", "auto", "-o", "a.nwt"}).auto_voices);
+  EXPECT_FALSE(parse_command_line({"--convert", "a.mod", "-o", "a.nwt"}).auto_voices);
+  const CommandLine fancy = parse_command_line({"--render", "a.mod", "-o", "a.wav", "--voices", "fancy"});
+  EXPECT_EQ(fancy.kind, CommandKind::invalid);
+  EXPECT_EQ(fancy.error, "--voices needs auto");
+  EXPECT_EQ(parse_command_line({"--dump", "a.mod", "--voices", "auto"}).kind, CommandKind::invalid);
 }
 
 }  // namespace

@@ -299,5 +299,52 @@ TEST_F(FileDialogTest, ChangingDirectoryForgetsTheNameAndTheSelection) {
   EXPECT_EQ(name_field(3), "A.NWT");
 }
 
+// The same box listing a bank's voices: numbered rows, two clicks or OK pick one, and neither the
+// name field nor the drives act.
+struct BankListTest : FileDialogTest {
+  std::vector<std::string> voices;
+  BankListTest() {
+    for (int i = 0; i < 30; ++i) voices.push_back(i == 1 ? "Bright Acoustic Piano" : "voice " + std::to_string(i));
+  }
+  int pick(const std::string& title) {
+    try {
+      return pick_from_list(program, title, voices);
+    } catch (const ProgramEnd&) {
+      ADD_FAILURE() << "the list was still open when the script ran out";
+      return -2;
+    }
+  }
+};
+
+TEST_F(BankListTest, RowsShowNumberAndNameAndTwoClicksPickAnEntry) {
+  folder.file("A.SBI");
+  headless.click(row_x, row_y(1));
+  headless.click(name_field_x, name_field_y);  // no name to type here
+  headless.click(drive_b_x, drive_y);          // nor a drive to change
+  headless.click(row_x, row_y(1));
+  EXPECT_EQ(pick("GENMIDI-BANK-OF-VOICES"), 1);
+  ASSERT_EQ(input.frames().size(), 4u);
+  EXPECT_EQ(row(0, 0, file_colour), "001 VOICE 0 ");
+  EXPECT_EQ(row(0, 1, file_colour), "002 BRIGHT A");
+  EXPECT_EQ(test::read_trimmed(frame(0), 105, 60, 13, mask_colour), "GENMIDI-BANK-");
+  EXPECT_EQ(name_field(1), "002 BRIGHT A");
+  EXPECT_EQ(name_field(3), "002 BRIGHT A");
+  EXPECT_TRUE(screen_restored());
+}
+
+TEST_F(BankListTest, OkPicksTheClickedEntryCancelAndOkWithoutOnePickNothing) {
+  headless.click(scroll_x, scroll_down_y);  // rows 9.. shown
+  headless.click(row_x, row_y(3));
+  headless.click(ok_x, ok_y);
+  EXPECT_EQ(pick("BANK"), 12);
+  headless.click(row_x, row_y(3));
+  headless.click(cancel_x, cancel_y);
+  EXPECT_EQ(pick("BANK"), -1);
+  headless.click(ok_x, ok_y);
+  EXPECT_EQ(pick("BANK"), -1);
+  headless.press("C");
+  EXPECT_EQ(pick("BANK"), -1);
+}
+
 }  // namespace
 }  // namespace nw

@@ -53,7 +53,8 @@ TEST_F(ModFormat, PeriodsBecomeNotesAndInstrumentsStayWhole) {
   for (const Case& c : cases) module.cell(0, row++, 1, c.period, 0x1F, 0, 0);
   module.cell(0, 63, 3, 1712, 0xC5, 0, 0);  // instruments above 64 are kept as they are
   ASSERT_TRUE(load(module));
-  EXPECT_EQ(status(), "");
+  // Instruments 31 and 197 play notes and have no voice: the STATUS line tells how to give them one.
+  EXPECT_EQ(status(), "2 INSTRUMENTS HAVE NO VOICE - V GIVES THEM VOICES");
   row = 0;
   for (const Case& c : cases) {
     EXPECT_EQ(cell_at(0, row, 1), (Bytes{c.note, 0x1F, 0, 0})) << "period " << c.period;

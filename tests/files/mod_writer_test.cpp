@@ -42,7 +42,7 @@ TEST_F(ModWriter, AWrittenModuleLoadsBackWithItsNotesAndInstruments) {
   HeadlessMachine other;
   Program later(other.machine());
   ASSERT_TRUE(load_module(later, path("ROUND.MOD")));
-  EXPECT_EQ(later.status_message, "");
+  EXPECT_EQ(later.status_message, "60 INSTRUMENTS HAVE NO VOICE - V GIVES THEM VOICES");
   EXPECT_EQ(later.song.pattern_count, 3);
   EXPECT_EQ(later.song.song_length, 4);
   EXPECT_EQ(later.song.restart_position, 2);

@@ -191,7 +191,7 @@ TEST(VoiceFiles, AWadLumpIsFoundByItsWholeNameAndTheLastOfANameWins) {
 // General MIDI's order and 47 drums.
 TEST(VoiceFiles, TheInstalledFreedoomWadGivesTheGeneralMidiBank) {
   const Bytes wad = read_file(freedoom_wad_path);
-  if (wad.empty()) GTEST_SKIP() << freedoom_wad_path << " is not installed (Debian package freedoom)";
+  ASSERT_FALSE(wad.empty()) << freedoom_wad_path << " is not installed (Debian package freedoom: make deps)";
   const VoiceSet set = parse_voice_file(wad);
   ASSERT_EQ(set.status, "");
   EXPECT_EQ(set.format, VoiceFormat::wad);
@@ -215,7 +215,7 @@ TEST(VoiceFiles, AnInstalledStdSbBankGivesItsVoices) {
   Bytes file;
   for (const char* path : {"/usr/share/sounds/opl3/std.sb", "/etc/playmidi/std.sb"})
     if (file.empty()) file = read_file(path);
-  if (file.empty()) GTEST_SKIP() << "no std.sb installed (Debian package alsa-tools or playmidi)";
+  ASSERT_FALSE(file.empty()) << "no std.sb installed (Debian package alsa-tools: make deps)";
   const VoiceSet set = parse_voice_file(file);
   ASSERT_EQ(set.status, "");
   EXPECT_EQ(set.format, VoiceFormat::sbi_bank);

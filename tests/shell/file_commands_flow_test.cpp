@@ -162,7 +162,7 @@ TEST_F(FileFlows, LoadModMakesAnAdlibSongOfFourVoices) {
   EXPECT_TRUE(device_lit(2));
   EXPECT_FALSE(device_lit(1));
   EXPECT_EQ(note_at(1, 4, 3), 0x35);
-  EXPECT_TRUE(status_line_shows(""));
+  EXPECT_TRUE(status_line_shows("2 INSTRUMENTS HAVE NO VOICE - V GIVES THEM VOICES"));
 }
 
 TEST_F(FileFlows, LoadModOfAMissingFileLeavesNoSongAndSaysSo) {

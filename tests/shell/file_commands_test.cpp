@@ -91,7 +91,7 @@ TEST_F(FileCommandsTest, LoadModMakesAFourVoiceAdlibSongAndOffersItsName) {
   command(slot_load_mod);
 
   const Song& s = program.song;
-  EXPECT_EQ(program.status_message, "");
+  EXPECT_EQ(program.status_message, "2 INSTRUMENTS HAVE NO VOICE - V GIVES THEM VOICES");
   EXPECT_EQ(s.active_device, 2);
   EXPECT_EQ(program.session.device_choice, 1);
   EXPECT_EQ(program.session.voices, 4);
@@ -304,7 +304,7 @@ TEST_F(FileCommandsTest, SaveModWritesAModuleThatLoadsBackWithTheSameNotes) {
   headless.click(row_x, row_y(2));  // ".", "..", OUT.MOD
   headless.click(row_x, row_y(2));
   command(slot_load_mod);
-  EXPECT_EQ(program.status_message, "");
+  EXPECT_EQ(program.status_message, "4 INSTRUMENTS HAVE NO VOICE - V GIVES THEM VOICES");
   ASSERT_EQ(s.active_device, 2);
   EXPECT_EQ(s.pattern_count, 2);
   EXPECT_EQ(read_name_field(program.song.song_header, song_name_offset), "MOD OUT");
