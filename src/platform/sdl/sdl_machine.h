@@ -14,7 +14,7 @@
 #include "platform/machine.h"
 #include "platform/mouse.h"
 #include "platform/mouse_driver.h"
-#include "platform/sdl/frame_clock.h"
+#include "platform/frame_clock.h"
 #include "platform/sdl/sdl_screen.h"
 #include "platform/vga_state.h"
 
