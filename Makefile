@@ -5,6 +5,12 @@ PACKAGES := cmake ninja-build g++ pkg-config libsdl2-dev libadplug-dev libsndfil
             libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool clang libclang-rt-dev \
             freedoom ccache
 BUILD    := build
+# The web page (make web, make test-web) needs these too; the desktop program does not.
+WEB_PACKAGES := emscripten dpkg-dev chromium
+WEB_BUILD    := build-web
+WEB_PORT     ?= 8000
+# Debian's Emscripten finds its JavaScript modules there when node is not Debian's own.
+WEB_ENV      := NODE_PATH=/usr/share/nodejs
 JOBS     ?= $(shell nproc)
 
 # The sanitizer and fuzzer trees beside the normal one.
@@ -21,17 +27,24 @@ SAN_ENV := ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1:strict_s
            LSAN_OPTIONS=suppressions=$(CURDIR)/tests/robustness/lsan.supp:print_suppressions=0
 ASAN_SKIP := ^sdl_window_smoke$$|_window$$|_xvfb$$|^TrackerWindow\.
 
-.PHONY: run test check bench deps configure build clean asan-test fuzz-build fuzz-replay fuzz fuzz-seeds tsan soak
+.PHONY: run test check bench deps configure build clean web web-deps web-test-deps serve-web test-web bench-web asan-test fuzz-build fuzz-replay fuzz fuzz-seeds tsan soak
 
-deps:
-	@missing=""; for p in $(PACKAGES); do \
+# Installs the Debian packages named in $(1) that are missing.
+define install_packages
+	@missing=""; for p in $(1); do \
 	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
 	done; \
 	if [ -n "$$missing" ]; then \
 	  echo "Installing:$$missing"; \
-	  SUDO=""; [ "$$(id -u)" = 0 ] || SUDO=sudo; \
-	  $$SUDO apt-get update -qq && DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y -qq $$missing; \
+	  $(call apt_install,$$missing); \
 	fi
+endef
+
+apt_install = SUDO=""; [ "$$(id -u)" = 0 ] || SUDO=sudo; \
+  $$SUDO apt-get update -qq && DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y -qq $(1)
+
+deps:
+	$(call install_packages,$(PACKAGES))
 
 configure: deps
 	@[ -f $(BUILD)/build.ninja ] || cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -98,8 +111,39 @@ soak: build
 	cmake --build $(BUILD) -j $(JOBS) --target notewright_soak
 	./$(BUILD)/notewright_soak
 
+# The tracker as a static web page in $(WEB_BUILD)/ (index.html, notewright.js, notewright.wasm).
+web-deps:
+	$(call install_packages,$(WEB_PACKAGES))
+
+web: web-deps configure
+	cmake --build $(BUILD) -j $(JOBS) --target notewright_pictures
+	web/fetch_nukedopl.sh $(WEB_BUILD)/cmake/nukedopl
+	@[ -f $(WEB_BUILD)/cmake/build.ninja ] || $(WEB_ENV) emcmake cmake -S web -B $(WEB_BUILD)/cmake -G Ninja \
+	  -DCMAKE_BUILD_TYPE=Release -DNW_NUKED_DIR=$(CURDIR)/$(WEB_BUILD)/cmake/nukedopl \
+	  -DNW_PICTURE_FILE=$(CURDIR)/$(BUILD)/notewright.pic -DNW_SITE_DIR=$(CURDIR)/$(WEB_BUILD)
+	$(WEB_ENV) cmake --build $(WEB_BUILD)/cmake -j $(JOBS)
+
+# Node's own test runner drives headless Chromium through puppeteer-core (web/test, from npm).
+web-test-deps: web-deps
+	@command -v npm >/dev/null || ($(call apt_install,nodejs npm))
+	@[ web/test/node_modules/.package-lock.json -nt web/test/package-lock.json ] || \
+	  (cd web/test && npm ci --no-audit --no-fund --loglevel=error)
+	cmake --build $(BUILD) -j $(JOBS) --target notewright_screen_reference
+
+# The page in headless Chromium: start-up, input, saves across a reload, sound, against the desktop.
+test-web: web web-test-deps
+	cd web/test && node --test --test-concurrency=1 web.test.mjs
+
+# The page's budgets: files gzipped, load time, the audio engine's speed in the page.
+bench-web: web web-test-deps
+	cd web/test && node budgets.mjs
+
+serve-web: web
+	@echo "NOTEWRIGHT at http://localhost:$(WEB_PORT)/ (Ctrl+C stops)"
+	cd $(WEB_BUILD) && python3 -m http.server --bind 127.0.0.1 $(WEB_PORT)
+
 bench: build
 	./$(BUILD)/notewright_bench
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)
