@@ -59,9 +59,9 @@ run: build
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# Everything CI runs: make test, then the sanitizer tree and the fuzz corpus replay.
+# Everything CI runs: make test, then the sanitizer tree, the fuzz corpus replay and the web page.
 check: test
-	$(MAKE) --no-print-directory asan-test fuzz-replay
+	$(MAKE) --no-print-directory asan-test fuzz-replay test-web
 
 # Unit and headless end-to-end tests again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
 asan-test: deps
