@@ -111,3 +111,42 @@ test('a note typed in the pattern editor is heard at its pitch', async () => {
   assert.deepEqual(errors, []);
   await page.close();
 });
+
+test('the screen is shown at a whole-number zoom with the 4:3 picture, and Alt+Enter toggles full screen', async () => {
+  const errors = [];
+  const page = await open(browser, url, errors);  // a 1000 x 800 window
+  const shown = () =>
+    page.evaluate(() => {
+      const c = document.getElementById('screen');
+      return { width: c.getBoundingClientRect().width, height: c.getBoundingClientRect().height,
+               rendering: getComputedStyle(c).imageRendering, full: document.fullscreenElement !== null };
+    });
+  assert.deepEqual(await shown(), { width: 960, height: 720, rendering: 'pixelated', full: false });
+  await page.setViewport({ width: 700, height: 600 });
+  await page.waitForFunction(() => document.getElementById('screen').getBoundingClientRect().width === 640);
+  assert.deepEqual(await shown(), { width: 640, height: 480, rendering: 'pixelated', full: false });
+  await page.keyboard.down('Alt');
+  await page.keyboard.press('Enter');
+  await page.keyboard.up('Alt');
+  await page.waitForFunction(() => document.fullscreenElement !== null);
+  await page.keyboard.down('Alt');
+  await page.keyboard.press('Enter');
+  await page.keyboard.up('Alt');
+  await page.waitForFunction(() => document.fullscreenElement === null);
+  // The program never saw the keys: its screen is still the start-up one.
+  assert.equal(await settle_on(page, desktop_screen(), 'web-alt-enter'), 0);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('QUIT confirmed ends the program and the page says so', async () => {
+  const errors = [];
+  const page = await open(browser, url, errors);
+  await perform(page, ['click:300,4']);  // QUIT: it asks first
+  await page.keyboard.press('O');
+  await page.waitForFunction(() => Module.nw.ended !== undefined);
+  assert.equal(await page.evaluate(() => Module.nw.ended), 0);
+  assert.match(await page.$eval('#message', (m) => m.textContent), /has ended/);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
