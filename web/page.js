@@ -88,7 +88,11 @@ function toggleFullscreen() {
 
 // --- sound: starts on the first click or key, as browsers allow -------------------------------------
 page.startAudio = () => {
-  if (page.audio || !Module.calledRun) return;
+  if (page.audio) {
+    if (page.audio.state === 'suspended') page.audio.resume();
+    return;
+  }
+  if (!Module.calledRun) return;
   const AudioContextClass = window.AudioContext || window.webkitAudioContext;
   if (!AudioContextClass) return;
   const audio = new AudioContextClass({ sampleRate: 48000 });

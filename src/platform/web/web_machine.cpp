@@ -11,13 +11,13 @@
 namespace nw {
 namespace {
 
-// The BIOS keyboard buffer held 15 keys; what came beyond was lost.
-constexpr size_t key_buffer_size = 15;
 // The longest a program busy with drawing runs before the browser gets its turn.
 constexpr double longest_run_ms = 1000.0 / 70;
 // How far the silent clock catches up at once (a hidden tab gets few turns; the song does not
 // race through what it missed).
 constexpr uint64_t silent_clock_catch_up = WebMachine::sample_rate_hz / 4;
+// The audio callback comes every 21 ms; this long without one, the sound has stopped.
+constexpr auto audio_gone = std::chrono::milliseconds(250);
 
 // The page's side (index.html): the canvas, the title, the store, the downloads.
 EM_JS(void, nw_page_present, (const uint8_t* rgba), { Module.nwPresent(rgba); });
@@ -92,8 +92,13 @@ void WebMachine::sleep_until(time_point when, bool wake_on_event) {
 }
 
 void WebMachine::run_silent_clock() {
-  if (audio_running_) return;
-  const double seconds = std::chrono::duration<double>(FrameClock::clock::now() - clock_start_).count();
+  const auto now = FrameClock::clock::now();
+  if (now - last_audio_ < audio_gone) {
+    clock_start_ = now;
+    clock_samples_ = 0;
+    return;
+  }
+  const double seconds = std::chrono::duration<double>(now - clock_start_).count();
   const auto due = static_cast<uint64_t>(seconds * sample_rate_hz);
   if (due <= clock_samples_) return;
   const uint64_t frames = std::min(due - clock_samples_, silent_clock_catch_up);
@@ -129,7 +134,7 @@ bool WebMachine::key_down(std::string_view code, std::string_view key_name, cons
   if (k.empty()) return false;
   ++events_;
   idle_ = false;
-  if (keys_.size() < key_buffer_size) keys_.push_back(std::move(k));
+  keys_.push(std::move(k));
   return true;
 }
 
@@ -141,7 +146,7 @@ void WebMachine::mouse_event(int x, int y, int button) {
 }
 
 void WebMachine::render_audio(int16_t* out, size_t frames) {
-  audio_running_ = true;
+  last_audio_ = FrameClock::clock::now();
   engine_.render(out, frames);
 }
 
@@ -167,10 +172,8 @@ std::string WebMachine::read_key() {
     idle_ = true;
     return {};
   }
-  std::string k = std::move(keys_.front());
-  keys_.pop_front();
   idle_ = false;
-  return k;
+  return keys_.take();
 }
 
 // --- mouse --------------------------------------------------------------------------------------

@@ -1,13 +1,13 @@
 #pragma once
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <vector>
 
 #include "platform/audio/audio_engine.h"
 #include "platform/display.h"
 #include "platform/frame_clock.h"
+#include "platform/key_buffer.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/mouse.h"
@@ -28,7 +28,8 @@ namespace nw {
 //
 // Sound: until the first click or key press the browser lets no audio start, and the engine is
 // rendered into nowhere at the wall clock's pace (the silent clock), so a song plays on and the
-// play screens move. After it the page's audio callback renders the engine.
+// play screens move. After it the page's audio callback renders the engine; should the callback
+// stop coming (the browser suspends the sound), the silent clock takes over again.
 class WebMachine final : public Display, public Keyboard, public Mouse {
  public:
   static constexpr uint32_t sample_rate_hz = 48000;
@@ -89,11 +90,11 @@ class WebMachine final : public Display, public Keyboard, public Mouse {
   bool last_retrace_answer_ = false;
   uint64_t events_ = 0;  // page events taken so far, so a wait can tell that one came
   time_point last_yield_;
-  bool audio_running_ = false;
-  time_point clock_start_;
-  uint64_t clock_samples_ = 0;  // rendered by the silent clock
+  time_point last_audio_{};  // the last audio callback
+  time_point clock_start_;   // when the silent clock last (re)started
+  uint64_t clock_samples_ = 0;  // rendered by the silent clock since then
   std::vector<int16_t> clock_scratch_;
-  std::deque<std::string> keys_;
+  KeyBuffer keys_;
   MouseDriver mouse_;
 };
 
