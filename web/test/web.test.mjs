@@ -150,3 +150,52 @@ test('QUIT confirmed ends the program and the page says so', async () => {
   assert.deepEqual(errors, []);
   await page.close();
 });
+
+test('before the first click or key the program keeps time silently: a song plays on', async () => {
+  const errors = [];
+  const page = await open(browser, url, errors);
+  // Input straight into the program, which the browser does not count as a gesture: no sound starts.
+  const key = (code, name) =>
+    page.evaluate((c, k) => {
+      const code_text = Module._malloc(64), key_text = Module._malloc(64);
+      Module.stringToUTF8(c, code_text, 64);
+      Module.stringToUTF8(k, key_text, 64);
+      Module._nw_key(code_text, key_text, 16);
+      Module._free(code_text);
+      Module._free(key_text);
+    }, code, name);
+  const taken = async (send) => {
+    const n = await page.evaluate(() => Module.nw.waits);
+    await send();
+    await page.waitForFunction((m) => Module.nw.waits > m, {}, n);
+  };
+  await taken(() => page.evaluate(() => Module._nw_mouse(112, 4, 0)));  // SPK: a new song
+  await taken(() => key('KeyE', 'E'));
+  for (let row = 0; row < 4; row++) {  // notes on the first four rows of the pattern
+    await taken(() => key('KeyQ', 'q'));
+    await taken(() => key('ArrowDown', 'ArrowDown'));
+  }
+  await taken(() => key('Escape', 'Escape'));
+  await key('KeyP', 'P');
+  // The channel bars light up as the notes strike and fade within a second or two; they light
+  // up again only when the player comes round to row 0 again (64 rows, about 3.7 s at the
+  // song's 70 ticks a second), which only the ticks bring about.
+  const pause = (ms) => new Promise((done) => setTimeout(done, ms));
+  let shown = await canvas_rgb(page), still_since = Date.now(), waited = Date.now();
+  while (Date.now() - still_since < 1000) {
+    assert.ok(Date.now() - waited < 20000, 'the bars never went dark');
+    await pause(100);
+    const now = await canvas_rgb(page);
+    if (differing_pixels(now, shown) !== 0) still_since = Date.now();
+    shown = now;
+  }
+  const dark = shown;
+  waited = Date.now();
+  while (differing_pixels(await canvas_rgb(page), dark) === 0) {
+    assert.ok(Date.now() - waited < 20000, 'the song stopped: the bars did not light up again');
+    await pause(100);
+  }
+  assert.equal(await page.evaluate(() => Module.nw.audio), undefined, 'no sound was started');
+  assert.deepEqual(errors, []);
+  await page.close();
+});
