@@ -3,7 +3,7 @@
 // pictures are built into the module at /notewright.
 #include <emscripten.h>
 
-#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -62,6 +62,9 @@ EMSCRIPTEN_KEEPALIVE double nw_measure_render(int seconds) {
 }  // extern "C"
 
 int main() {
+  // Whatever the program keeps under the user's home (recovery copies, settings) goes into the
+  // persistent store too.
+  setenv("HOME", "/dos", 1);
   auto machine = std::make_unique<nw::WebMachine>("/dos");
   page_machine = machine.get();
   int status = 0;
