@@ -19,7 +19,7 @@ constexpr uint64_t silent_clock_catch_up = WebMachine::sample_rate_hz / 4;
 // The audio callback comes every 21 ms; this long without one, the sound has stopped.
 constexpr auto audio_gone = std::chrono::milliseconds(250);
 
-// The page's side (index.html): the canvas, the title, the store, the downloads.
+// The page's side (web/page.js): the canvas, the title, the store, the downloads.
 EM_JS(void, nw_page_present, (const uint8_t* rgba), { Module.nwPresent(rgba); });
 EM_JS(void, nw_page_title, (const char* title), { document.title = UTF8ToString(title); });
 EM_JS(void, nw_page_save_store, (), { Module.nwSaveStore(); });
@@ -47,10 +47,9 @@ bool WebMachine::present_if_changed() {
   if (!drawn && !palette_changed_) return false;
   std::memcpy(shown_.data(), vga_.frame.data(), shown_.size());
   palette_changed_ = false;
-  for (size_t i = 0; i < shown_.size(); ++i) {
-    const uint8_t* colour = &vga_.dac[shown_[i] * 3];
-    for (int c = 0; c < 3; ++c) rgba_[i * 4 + c] = dac_to_8bit(colour[c]);
-  }
+  std::array<uint8_t, 768> colours;
+  std::transform(vga_.dac.begin(), vga_.dac.end(), colours.begin(), dac_to_8bit);
+  for (size_t i = 0; i < shown_.size(); ++i) std::memcpy(&rgba_[i * 4], &colours[shown_[i] * 3], 3);
   nw_page_present(rgba_.data());
   return drawn;
 }
