@@ -21,7 +21,7 @@ const loads = [];
 for (let i = 0; i < 5; i++) {
   const page = await open(browser, url, []);
   loads.push(await page.evaluate(() => ({ present: Module.nw.firstPictureMs, waiting: Module.nw.firstFrameMs })));
-  await page.close();
+  await page.browserContext().close();
 }
 const median = (values) => values.sort((a, b) => a - b)[Math.floor(values.length / 2)];
 console.log(`load to the first picture of the main screen: first ${loads[0].present.toFixed(0)} ms, median of 5 ${median(loads.map((l) => l.present)).toFixed(0)} ms (budget 1000 ms)`);
@@ -57,6 +57,6 @@ const cpu = browser_cpu_ms(browser.process().pid) - cpu_before;
 console.log(`nine FM voices: ${seconds} s rendered in ${ms.toFixed(0)} ms, ${((seconds * 1000) / ms).toFixed(1)} times real time` +
             ` (processor time ${cpu} ms: ${((seconds * 1000) / cpu).toFixed(1)} times; budget 10)`);
 console.log(`load average while measuring: ${readFileSync('/proc/loadavg', 'utf8').split(' ').slice(0, 3).join(' ')}`);
-await page.close();
+await page.browserContext().close();
 await browser.close();
 server.close();

@@ -47,10 +47,12 @@ export async function launch() {
   return browser;
 }
 
-// Opens the page and waits until the program first waits for input. `errors` collects what the
-// console reports as an error and every uncaught exception.
+// Opens the page in a browser context of its own (its own empty store; closing the page's context
+// ends it) and waits until the program first waits for input. `errors` collects what the console
+// reports as an error and every uncaught exception.
 export async function open(browser, url, errors) {
-  const page = await browser.newPage();
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
   await page.setViewport({ width: 1000, height: 800 });
   page.on('console', (message) => {
     if (message.type() === 'error') errors.push(message.text());

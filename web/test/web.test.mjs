@@ -26,7 +26,7 @@ test('the page starts with no console error and its first frame is the desktop s
   const expected = desktop_screen();
   assert.equal(differing_pixels(first, expected), 0, 'pixels differing from the desktop start-up screen');
   assert.deepEqual(errors, []);
-  await page.close();
+  await page.browserContext().close();
 });
 
 test('a device button, E and typed notes change the screen as on the desktop', async () => {
@@ -38,7 +38,7 @@ test('a device button, E and typed notes change the screen as on the desktop', a
     assert.equal(await settle_on(page, desktop_screen(steps.slice(0, n)), `web-input-${n}`), 0, `after ${steps.slice(0, n).join(' ')}`);
   }
   assert.deepEqual(errors, []);
-  await page.close();
+  await page.browserContext().close();
 });
 
 test('a song saved in the page is still there after a reload and loads as on the desktop', async () => {
@@ -61,7 +61,7 @@ test('a song saved in the page is still there after a reload and loads as on the
   const expected = desktop_screen(['key:L', 'key:O'], { 'FLOW.NWT': Buffer.from(saved) });
   assert.equal(await settle_on(page, expected, 'web-reload'), 0);
   assert.deepEqual(errors, []);
-  await page.close();
+  await page.browserContext().close();
 });
 
 test('a file opened with the button is copied into the current folder and listed in the FILES BOX', async () => {
@@ -78,7 +78,22 @@ test('a file opened with the button is copied into the current folder and listed
   const expected = desktop_screen(['click:180,26'], { 'DROPPED.MOD': bytes });
   assert.equal(await settle_on(page, expected, 'web-open-file'), 0);
   assert.deepEqual(errors, []);
-  await page.close();
+  await page.browserContext().close();
+});
+
+test('a file dropped on the page is copied into the current folder as well', async () => {
+  const errors = [];
+  const page = await open(browser, url, errors);
+  await page.evaluate(() => {
+    const data = new DataTransfer();
+    data.items.add(new File([new Uint8Array([1, 2, 3, 4])], 'Dropped.Trk'));
+    window.dispatchEvent(new DragEvent('drop', { dataTransfer: data, bubbles: true, cancelable: true }));
+  });
+  await page.waitForFunction(() => Module.FS.analyzePath('/dos/Dropped.Trk').exists);
+  assert.deepEqual(await page.evaluate(() => Array.from(Module.FS.readFile('/dos/Dropped.Trk'))), [1, 2, 3, 4]);
+  assert.match(await page.$eval('#message', (m) => m.textContent), /Dropped\.Trk/);
+  assert.deepEqual(errors, []);
+  await page.browserContext().close();
 });
 
 test('a note typed in the pattern editor is heard at its pitch', async () => {
@@ -109,7 +124,7 @@ test('a note typed in the pattern editor is heard at its pitch', async () => {
   assert.ok(Math.abs(hz - 440) < 4.4, `heard at ${hz.toFixed(1)} Hz, not A-4 (440 Hz)`);
   assert.ok(Math.abs((last - first) / rate - 11 / 70.09) < 0.02, `sounded ${((last - first) / rate).toFixed(3)} s`);
   assert.deepEqual(errors, []);
-  await page.close();
+  await page.browserContext().close();
 });
 
 test('the screen is shown at a whole-number zoom with the 4:3 picture, and Alt+Enter toggles full screen', async () => {
@@ -136,7 +151,7 @@ test('the screen is shown at a whole-number zoom with the 4:3 picture, and Alt+E
   // The program never saw the keys: its screen is still the start-up one.
   assert.equal(await settle_on(page, desktop_screen(), 'web-alt-enter'), 0);
   assert.deepEqual(errors, []);
-  await page.close();
+  await page.browserContext().close();
 });
 
 test('QUIT confirmed ends the program and the page says so', async () => {
@@ -148,7 +163,7 @@ test('QUIT confirmed ends the program and the page says so', async () => {
   assert.equal(await page.evaluate(() => Module.nw.ended), 0);
   assert.match(await page.$eval('#message', (m) => m.textContent), /has ended/);
   assert.deepEqual(errors, []);
-  await page.close();
+  await page.browserContext().close();
 });
 
 test('before the first click or key the program keeps time silently: a song plays on', async () => {
@@ -197,5 +212,5 @@ test('before the first click or key the program keeps time silently: a song play
   }
   assert.equal(await page.evaluate(() => Module.nw.audio), undefined, 'no sound was started');
   assert.deepEqual(errors, []);
-  await page.close();
+  await page.browserContext().close();
 });
