@@ -141,8 +141,8 @@ export async function perform(page, steps) {
     } else if (kind === 'type') {
       for (const c of value) await page.keyboard.press(c);
     }
-    // Each step once the program has taken it, as the desktop's script releases a step only
-    // when the program waits for input.
-    await page.waitForFunction((n) => Module.nw.waits > n, {}, await page.evaluate(() => Module.nw.waits));
+    // Each step once the program has taken it and waited for more a few frames running, as the
+    // desktop's script releases a step only when the program waits for input.
+    await page.waitForFunction((n) => Module.nw.waits > n + 2, {}, await page.evaluate(() => Module.nw.waits));
   }
 }

@@ -179,10 +179,12 @@ test('before the first click or key the program keeps time silently: a song play
       Module._free(code_text);
       Module._free(key_text);
     }, code, name);
+  // Sent once the program has taken the one before and waited for more a few frames running:
+  // leaving the pattern editor, the main screen forgets keys typed ahead.
   const taken = async (send) => {
     const n = await page.evaluate(() => Module.nw.waits);
     await send();
-    await page.waitForFunction((m) => Module.nw.waits > m, {}, n);
+    await page.waitForFunction((m) => Module.nw.waits > m + 2, {}, n);
   };
   await taken(() => page.evaluate(() => Module._nw_mouse(112, 4, 0)));  // SPK: a new song
   await taken(() => key('KeyE', 'E'));
@@ -196,12 +198,15 @@ test('before the first click or key the program keeps time silently: a song play
   // up again only when the player comes round to row 0 again (64 rows, about 3.7 s at the
   // song's 70 ticks a second), which only the ticks bring about.
   const pause = (ms) => new Promise((done) => setTimeout(done, ms));
-  let shown = await canvas_rgb(page), still_since = Date.now(), waited = Date.now();
-  while (Date.now() - still_since < 1000) {
-    assert.ok(Date.now() - waited < 20000, 'the bars never went dark');
+  let shown = await canvas_rgb(page), still_since = Date.now(), waited = Date.now(), changes = 0;
+  while (Date.now() - still_since < 1000 || changes === 0) {
+    assert.ok(Date.now() - waited < 20000, changes ? 'the bars never went dark' : 'P did not start the song');
     await pause(100);
     const now = await canvas_rgb(page);
-    if (differing_pixels(now, shown) !== 0) still_since = Date.now();
+    if (differing_pixels(now, shown) !== 0) {
+      still_since = Date.now();
+      changes++;
+    }
     shown = now;
   }
   const dark = shown;
