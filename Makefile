@@ -9,6 +9,12 @@ PACKAGES := cmake ninja-build g++ pkg-config libsdl2-dev libadplug-dev libsndfil
 DEB_PACKAGES := lintian dpkg-dev
 BUILD    := build
 DEB_BUILD := build-deb
+# The web page (make web, make test-web) needs these too; the desktop program does not.
+WEB_PACKAGES := emscripten dpkg-dev chromium
+WEB_BUILD    := build-web
+WEB_PORT     ?= 8000
+# Debian's Emscripten finds its JavaScript modules there when node is not Debian's own.
+WEB_ENV      := NODE_PATH=/usr/share/nodejs
 JOBS     ?= $(shell nproc)
 
 # The sanitizer and fuzzer trees beside the normal one.
@@ -26,25 +32,27 @@ SAN_ENV := ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1:strict_s
 ASAN_SKIP := ^sdl_window_smoke$$|_window$$|_xvfb$$|^TrackerWindow\.
 
 .PHONY: run test check bench deps deb-deps configure build clean asan-test fuzz-build fuzz-replay fuzz fuzz-seeds \
-        tsan soak deb deb-check tour
+        tsan soak deb deb-check tour web web-deps web-test-deps serve-web test-web bench-web
 
-# Installs the Debian packages of the list given that are not installed yet.
-define install_missing
+# Installs the Debian packages named in $(1) that are missing.
+define install_packages
 	@missing=""; for p in $(1); do \
 	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
 	done; \
 	if [ -n "$$missing" ]; then \
 	  echo "Installing:$$missing"; \
-	  SUDO=""; [ "$$(id -u)" = 0 ] || SUDO=sudo; \
-	  $$SUDO apt-get update -qq && DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y -qq $$missing; \
+	  $(call apt_install,$$missing); \
 	fi
 endef
 
+apt_install = SUDO=""; [ "$$(id -u)" = 0 ] || SUDO=sudo; \
+  $$SUDO apt-get update -qq && DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y -qq $(1)
+
 deps:
-	$(call install_missing,$(PACKAGES))
+	$(call install_packages,$(PACKAGES))
 
 deb-deps: deps
-	$(call install_missing,$(DEB_PACKAGES))
+	$(call install_packages,$(DEB_PACKAGES))
 
 configure: deps
 	@[ -f $(BUILD)/build.ninja ] || cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -59,9 +67,9 @@ run: build
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# Everything CI runs: make test, then the sanitizer tree and the fuzz corpus replay.
+# Everything CI runs: make test, then the sanitizer tree, the fuzz corpus replay and the web page.
 check: test
-	$(MAKE) --no-print-directory asan-test fuzz-replay
+	$(MAKE) --no-print-directory asan-test fuzz-replay test-web
 
 # Unit and headless end-to-end tests again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
 asan-test: deps
@@ -115,6 +123,37 @@ soak: build
 tour: build
 	./$(BUILD)/notewright_tour docs/tour
 
+# The tracker as a static web page in $(WEB_BUILD)/ (index.html, notewright.js, notewright.wasm).
+web-deps:
+	$(call install_packages,$(WEB_PACKAGES))
+
+web: web-deps configure
+	cmake --build $(BUILD) -j $(JOBS) --target notewright_pictures
+	web/fetch_nukedopl.sh $(WEB_BUILD)/cmake/nukedopl
+	@[ -f $(WEB_BUILD)/cmake/build.ninja ] || $(WEB_ENV) emcmake cmake -S web -B $(WEB_BUILD)/cmake -G Ninja \
+	  -DCMAKE_BUILD_TYPE=Release -DNW_NUKED_DIR=$(CURDIR)/$(WEB_BUILD)/cmake/nukedopl \
+	  -DNW_PICTURE_FILE=$(CURDIR)/$(BUILD)/notewright.pic -DNW_SITE_DIR=$(CURDIR)/$(WEB_BUILD)
+	$(WEB_ENV) cmake --build $(WEB_BUILD)/cmake -j $(JOBS)
+
+# Node's own test runner drives headless Chromium through puppeteer-core (web/test, from npm).
+web-test-deps: web-deps
+	@command -v npm >/dev/null || ($(call apt_install,nodejs npm))
+	@[ web/test/node_modules/.package-lock.json -nt web/test/package-lock.json ] || \
+	  (cd web/test && npm ci --no-audit --no-fund --loglevel=error)
+	cmake --build $(BUILD) -j $(JOBS) --target notewright_screen_reference
+
+# The page in headless Chromium: start-up, input, saves across a reload, sound, against the desktop.
+test-web: web web-test-deps
+	cd web/test && node --test --test-concurrency=1 web.test.mjs
+
+# The page's budgets: files gzipped, load time, the audio engine's speed in the page.
+bench-web: web web-test-deps
+	cd web/test && node budgets.mjs
+
+serve-web: web
+	@echo "NOTEWRIGHT at http://localhost:$(WEB_PORT)/ (Ctrl+C stops)"
+	cd $(WEB_BUILD) && python3 -m http.server --bind 127.0.0.1 $(WEB_PORT)
+
 bench: build
 	./$(BUILD)/notewright_bench
 
@@ -134,4 +173,4 @@ deb-check: deb
 	packaging/deb_check.sh $(DEB_BUILD)/package/notewright_*.deb tests/fuzz/corpus/nwt_loader/adlib4.nwt
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD) $(DEB_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD) $(DEB_BUILD) $(WEB_BUILD)

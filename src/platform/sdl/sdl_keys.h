@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "platform/codepage.h"
+
 namespace nw {
 
 // What a key press gives the DOS key reader, for the keys that do not type a character: an
@@ -15,9 +17,5 @@ std::string key_string_for(const SDL_Keysym& keysym);
 // Whether a key press is one of the keypad digits answered by key_string_for with Num Lock on (its
 // text input must then be dropped).
 bool is_keypad_digit(const SDL_Keysym& keysym);
-
-// Typed text (UTF-8) as the program's characters: code page 437, as a DOS keyboard driver gave
-// them (AZERTY's é is 130). Characters the code page lacks are dropped.
-std::string text_to_codepage(const char* utf8);
 
 }  // namespace nw

@@ -12,12 +12,6 @@
 #include "platform/sdl/sdl_keys.h"
 
 namespace nw {
-namespace {
-
-// The BIOS keyboard buffer held 15 keys; what came beyond was lost (with a beep).
-constexpr size_t key_buffer_size = 15;
-
-}  // namespace
 
 std::string next_screenshot_name(const std::filesystem::path& folder) {
   for (int n = 1; n <= 9999; ++n) {
@@ -168,7 +162,7 @@ bool SdlMachine::handle_waiting_events() {
 }
 
 void SdlMachine::queue_key(std::string key_string) {
-  if (keys_.size() < key_buffer_size) keys_.push_back(std::move(key_string));
+  keys_.push(std::move(key_string));
 }
 
 void SdlMachine::handle_key_down(const SDL_Event& event) {
@@ -240,10 +234,8 @@ std::string SdlMachine::read_key() {
     idle_ = true;
     return {};
   }
-  std::string k = std::move(keys_.front());
-  keys_.pop_front();
   idle_ = false;
-  return k;
+  return keys_.take();
 }
 
 // --- mouse --------------------------------------------------------------------------------------

@@ -1,7 +1,6 @@
 #pragma once
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -10,11 +9,12 @@
 #include "platform/audio/audio_engine.h"
 #include "platform/display.h"
 #include "platform/host/host_files.h"
+#include "platform/key_buffer.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/mouse.h"
 #include "platform/mouse_driver.h"
-#include "platform/sdl/frame_clock.h"
+#include "platform/frame_clock.h"
 #include "platform/sdl/sdl_screen.h"
 #include "platform/vga_state.h"
 
@@ -115,7 +115,7 @@ class SdlMachine final : public Display, public Keyboard, public Mouse {
   bool idle_ = false;    // the last key read found nothing and nothing has happened since
   bool last_retrace_answer_ = false;
 
-  std::deque<std::string> keys_;
+  KeyBuffer keys_;
   std::string drop_text_;  // the text input that follows a keypad digit already queued
 
   MouseDriver mouse_;
