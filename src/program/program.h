@@ -8,7 +8,9 @@
 
 #include "files/file_layer.h"
 #include "platform/machine.h"
+#include "platform/recovery_store.h"
 #include "playback/sequencer.h"
+#include "program/autosave_state.h"
 #include "screen/input.h"
 #include "screen/palette.h"
 #include "song/buffer.h"
@@ -53,6 +55,10 @@ struct Program {
   std::string song_file_base;                // last song file chosen, without its extension
   std::string song_file_name;                // the file the song was last loaded from or saved to
   std::filesystem::path picture_file;        // notewright.pic, found beside the executable
+  // Where the autosave keeps a copy of a song with changes not saved, and where start-up looks
+  // for copies a crash left. None (tests that do not ask for it): no autosave, nothing offered.
+  RecoveryStore* recovery = nullptr;
+  AutosaveState autosave;
   // Set by the shell: the editors sit below the panel and ask for its redraws here.
   std::function<void(Program&, PanelField)> panel_redraw;
 
