@@ -6,7 +6,6 @@
 
 #include "files/recovery_format.h"
 #include "platform/host/host_recovery_store.h"
-#include "song/song_layout.h"
 
 namespace nw {
 
@@ -28,10 +27,8 @@ std::string recover_list_text(RecoveryStore& store) {
       text += "damaged (the tracker will set it aside)\n";
       continue;
     }
-    std::string name = read_name_bytes(std::span<const uint8_t>(song.song_header.bytes.data() + song_name_offset,
-                                                                name_length));
-    while (!name.empty() && name.back() == ' ') name.pop_back();
-    text += (state.song_file_name.empty() ? std::string("(never saved)") : state.song_file_name) + "  \"" + name + "\"\n";
+    text += (state.song_file_name.empty() ? std::string("(never saved)") : state.song_file_name) + "  \"" +
+            song_title(song) + "\"\n";
   }
   return text;
 }

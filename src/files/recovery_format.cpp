@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "files/nwt_format.h"
+#include "song/song_layout.h"
 
 namespace nw {
 namespace {
@@ -92,6 +93,13 @@ bool take_line(std::string_view line, RecoveryState& state) {
 }
 
 }  // namespace
+
+std::string song_title(const Song& song) {
+  std::string name = read_name_bytes(
+      std::span<const uint8_t>(song.song_header.bytes.data() + song_name_offset, name_length));
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  return name;
+}
 
 RecoveryState recovery_state_of(const Session& s, const std::string& file_name, const std::string& file_base) {
   return RecoveryState{s.device_choice,      s.voices,         s.position, s.current_pattern, s.current_instrument,

@@ -23,6 +23,10 @@ RecoveryState recovery_state_of(const Session& session, const std::string& file_
 // The session values of a state put into the session (the comfort settings stay as they are).
 void restore_session(const RecoveryState& state, Session& session);
 
+// The song's name as the NAME field holds it, without the spaces that pad it: how the recovery box
+// and --recover-list name a song that has no file yet.
+std::string song_title(const Song& song);
+
 // A recovery copy is the song file as SAVE NWT writes it, so a copy kept aside loads with LOAD NWT
 // as it is, followed by the session values as text and a footer that guards the whole:
 //

@@ -38,7 +38,8 @@ class RecoveryStore {
   virtual RecoveryWriteReport take_report() = 0;
   // Returns once every copy handed over has been written or has failed.
   virtual void finish_writes() = 0;
-  // Removes this process's copy (a write still waiting is dropped).
+  // Removes this process's copy (a write still waiting is dropped); like a write, it may happen on
+  // the writer's thread, after a write in progress.
   virtual void remove_copy() = 0;
 
   // The copies left by processes no longer running, newest first. Each is held for this process

@@ -12,7 +12,6 @@
 #include "shell/main_screen.h"
 #include "shell/menu_commands.h"
 #include "shell/panel.h"
-#include "song/song_layout.h"
 
 namespace nw {
 namespace {
@@ -43,12 +42,7 @@ void take_report(Program& program) {
 
 // What the dialog box names the song by: its file, else its name, else that it never had either.
 std::string song_label(const Song& song, const RecoveryState& state) {
-  std::string label = state.song_file_name;
-  if (label.empty()) {
-    const auto& header = song.song_header.bytes;
-    label = read_name_bytes(std::span<const uint8_t>(header.data() + song_name_offset, name_length));
-    while (!label.empty() && label.back() == ' ') label.pop_back();
-  }
+  std::string label = state.song_file_name.empty() ? song_title(song) : state.song_file_name;
   if (label.empty()) label = "NEW SONG";
   std::transform(label.begin(), label.end(), label.begin(), [](unsigned char c) { return std::toupper(c); });
   return label.substr(0, dialog_line);
@@ -130,8 +124,8 @@ void offer_recovered_songs(Program& program) {
     RecoveryState state;
     if (!parse_recovery(*bytes, program.incoming_song, state).loaded) {
       const std::string aside = store.set_aside(copy, true);
-      program.status_message = aside.empty() ? "DAMAGED RECOVERY COPY " + copy.name + " CANNOT BE MOVED!"
-                                             : "DAMAGED RECOVERY COPY KEPT AS " + aside;
+      program.status_message =
+          aside.empty() ? "DAMAGED RECOVERY COPY CANNOT BE MOVED ASIDE!" : "DAMAGED RECOVERY COPY KEPT AS " + aside;
       continue;
     }
     const std::string question = "RECOVER SONG ? " + song_label(program.incoming_song, state);
@@ -141,8 +135,7 @@ void offer_recovered_songs(Program& program) {
       return;
     }
     const std::string aside = store.set_aside(copy, false);
-    program.status_message = aside.empty() ? "RECOVERY COPY " + copy.name + " CANNOT BE MOVED!"
-                                           : "RECOVERY COPY KEPT AS " + aside;
+    program.status_message = aside.empty() ? "RECOVERY COPY CANNOT BE MOVED ASIDE!" : "RECOVERY COPY KEPT AS " + aside;
   }
 }
 

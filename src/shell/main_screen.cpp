@@ -89,7 +89,7 @@ void run_main_loop(Program& program, bool start_with_status_line) {
   // Closing the window with changes not saved asks first, as QUIT does.
   program.machine.display.set_close_guard([&program] { return confirm_quit(program); });
   // Every screen reads the keyboard while it waits: the autosave looks at the song there.
-  program.machine.keyboard.set_idle_task([&program] { autosave_chore(program); });
+  if (program.recovery != nullptr) program.machine.keyboard.set_idle_task([&program] { autosave_chore(program); });
   constexpr char hot_keys[] = {'P', 'Q', 'E', 'L', 'S'};
   constexpr int hot_slots[] = {slot_play, slot_quit, slot_edit, slot_load_nwt, slot_save_nwt};
   for (bool first = true;; first = false) {

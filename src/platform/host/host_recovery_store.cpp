@@ -146,10 +146,22 @@ std::string HostRecoveryStore::write_atomically(const std::vector<uint8_t>& byte
   return {};
 }
 
+void HostRecoveryStore::remove_own_copy() {
+  if (own_lock_ < 0) return;  // nothing was ever written
+  ::unlink(copy_path().c_str());
+  sync_folder(options_.folder);
+}
+
 void HostRecoveryStore::writer_loop() {
   std::unique_lock lock(mutex_);
   for (;;) {
-    changed_.wait(lock, [this] { return stopping_ || pending_.has_value(); });
+    changed_.wait(lock, [this] { return stopping_ || pending_.has_value() || removal_pending_; });
+    if (removal_pending_) {
+      removal_pending_ = false;
+      remove_own_copy();  // under the lock: nothing else waits for it but finish_writes
+      changed_.notify_all();
+      continue;
+    }
     if (!pending_) return;  // stopping with nothing left to write
     std::vector<uint8_t> bytes = std::move(*pending_);
     pending_.reset();
@@ -173,6 +185,7 @@ void HostRecoveryStore::write_copy(std::vector<uint8_t> bytes) {
   {
     std::lock_guard lock(mutex_);
     pending_ = std::move(bytes);
+    removal_pending_ = false;  // the newer request wins
   }
   changed_.notify_all();
 }
@@ -193,17 +206,19 @@ RecoveryWriteReport HostRecoveryStore::take_report() {
 
 void HostRecoveryStore::finish_writes() {
   std::unique_lock lock(mutex_);
-  changed_.wait(lock, [this] { return !pending_ && !busy_; });
+  changed_.wait(lock, [this] { return !pending_ && !busy_ && !removal_pending_; });
 }
 
 void HostRecoveryStore::remove_copy() {
-  std::unique_lock lock(mutex_);
+  std::lock_guard lock(mutex_);
   pending_.reset();
-  changed_.wait(lock, [this] { return !busy_; });
-  if (own_lock_ >= 0) {
-    ::unlink(copy_path().c_str());
-    sync_folder(options_.folder);
+  if (!options_.own_thread) {
+    remove_own_copy();
+    return;
   }
+  // The writer removes it once a write in progress is over, so the caller waits for no disk.
+  removal_pending_ = true;
+  changed_.notify_all();
 }
 
 std::vector<RecoveryCopy> HostRecoveryStore::leftover_copies() {

@@ -59,6 +59,7 @@ class HostRecoveryStore final : public RecoveryStore {
   void release_leftover(const std::string& name, int pid);  // its lock file removed and let go
   std::string set_aside_held(const RecoveryCopy& copy, bool damaged);  // with mutex_ held
   void writer_loop();
+  void remove_own_copy();  // with mutex_ held
   void note_outcome(const std::string& problem);  // with mutex_ held
 
   HostRecoveryOptions options_;
@@ -69,6 +70,7 @@ class HostRecoveryStore final : public RecoveryStore {
   std::condition_variable changed_;
   std::optional<std::vector<uint8_t>> pending_;  // the newest copy not yet taken by the writer
   bool busy_ = false;                            // the writer is writing a copy
+  bool removal_pending_ = false;                 // the copy is to go once the writer is free
   bool stopping_ = false;
   RecoveryWriteReport report_;
   std::thread writer_;

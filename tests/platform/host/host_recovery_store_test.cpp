@@ -49,6 +49,7 @@ TEST_F(HostRecovery, TheWriterThreadWritesTheNewestCopyWholeInAPrivateFolder) {
   EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all);
   EXPECT_FALSE(fs::exists(folder / "recovery-11.tmp"));
   s->remove_copy();
+  s->finish_writes();  // the removal, too, is the writer thread's
   EXPECT_FALSE(fs::exists(copy_of(11)));
   s.reset();
   EXPECT_TRUE(fs::is_empty(folder)) << "a tracker that leaves nothing to recover leaves no lock file either";
