@@ -3,7 +3,7 @@
 
 PACKAGES := cmake ninja-build g++ pkg-config libsdl2-dev libadplug-dev libsndfile1-dev libpng-dev \
             libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool clang libclang-rt-dev \
-            freedoom alsa-tools tecnoballz-data ccache desktop-file-utils
+            freedoom alsa-tools tecnoballz-data ccache desktop-file-utils zlib1g-dev
 # make deb only: lintian pulls in some sixty Perl packages that no build or test needs, and
 # dpkg-shlibdeps (dpkg-dev) reads the package's library dependencies off the executable.
 DEB_PACKAGES := lintian dpkg-dev
@@ -29,7 +29,7 @@ FUZZ_TARGETS := mod_loader nwt_loader trk_loader picture sequencer voice_loader
 SAN_ENV := ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1:strict_string_checks=1 \
            UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
            LSAN_OPTIONS=suppressions=$(CURDIR)/tests/robustness/lsan.supp:print_suppressions=0
-ASAN_SKIP := ^sdl_window_smoke$$|_window$$|_xvfb$$|^TrackerWindow\.
+ASAN_SKIP := ^sdl_window_smoke$$|_window$$|_xvfb$$|^TrackerWindow\.|^RecoveryWindow\.
 
 .PHONY: run test check bench deps deb-deps configure build clean asan-test fuzz-build fuzz-replay fuzz fuzz-seeds \
         tsan soak deb deb-check tour web web-deps web-test-deps serve-web test-web bench-web

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/audio/audio_engine.h"
+#include "platform/host/host_recovery_store.h"
 #include "platform/sdl/sdl_audio_device.h"
 #include "platform/sdl/sdl_machine.h"
 #include "cli/command_line.h"
@@ -53,6 +54,9 @@ int run_window_tracker(const nw::SdlOptions& options, const std::string& argv0) 
   if (!machine->sound_error().empty())
     std::fprintf(stderr, "notewright: no sound (%s); the tracker runs silently\n", machine->sound_error().c_str());
   nw::Program program(machine->machine());
+  // Songs with changes not saved are copied to the recovery folder as the user works.
+  nw::HostRecoveryStore recovery({.folder = nw::default_recovery_folder(), .pid = 0, .own_thread = true, .write = {}});
+  program.recovery = &recovery;
   return nw::run_tracker(program, argv0);
 }
 

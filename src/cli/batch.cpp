@@ -10,6 +10,7 @@
 
 #include "cli/audio_file.h"
 #include "cli/command_line.h"
+#include "cli/recover_list.h"
 #include "cli/song_dump.h"
 #include "cli/voice_dump.h"
 #include "cli/vgm_writer.h"
@@ -293,6 +294,7 @@ int run_batch_command(const CommandLine& command) {
     case CommandKind::render: return render(command);
     case CommandKind::convert: return convert(command);
     case CommandKind::dump: return dump(command);
+    case CommandKind::recover_list: return recover_list();
     default: return fail("not a batch command");
   }
 }

@@ -69,6 +69,8 @@ std::string usage_text() {
          "                                  OUT.IBK: the song's instrument voices as a bank\n"
          "  notewright --dump FILE          the song, or the voices of an instrument file (SBI, IBK,\n"
          "                                  BNK, INS, OP2, OPLI, a WAD's GENMIDI), as text\n"
+         "  notewright --recover-list       the recovery copies of songs not saved that the tracker\n"
+         "                                  offers at its next start ($XDG_STATE_HOME/notewright)\n"
          "  notewright --demo               play the built-in demonstration\n"
          "  notewright --help | --version\n"
          "\n"
@@ -96,6 +98,7 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
   else if (first == "--render") c.kind = CommandKind::render;
   else if (first == "--convert") c.kind = CommandKind::convert;
   else if (first == "--dump") c.kind = CommandKind::dump;
+  else if (first == "--recover-list") c.kind = CommandKind::recover_list;
   else return fail("unknown option " + first);
 
   const bool takes_input = c.kind == CommandKind::render || c.kind == CommandKind::convert || c.kind == CommandKind::dump;

@@ -8,9 +8,9 @@
 
 namespace nw {
 
-// The batch tools of the same executable: `notewright --render`, `--convert`, `--dump`, `--help`,
-// `--version`. They run on the headless machine, without a window or an audio device.
-enum class CommandKind { tracker, demo, render, convert, dump, help, version, invalid };
+// The batch tools of the same executable: `notewright --render`, `--convert`, `--dump`,
+// `--recover-list`, `--help`, `--version`. They run on the headless machine, without a window or an audio device.
+enum class CommandKind { tracker, demo, render, convert, dump, recover_list, help, version, invalid };
 
 struct CommandLine {
   CommandKind kind = CommandKind::tracker;

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 namespace nw {
@@ -38,6 +39,10 @@ class Keyboard {
   virtual std::string read_key() = 0;
   // Fastest key repeat; 0 on success, 1 when the keyboard did not acknowledge.
   virtual int set_typematic() = 0;
+  // Run each time the key reader is asked, before it looks for a key: every screen of the program
+  // waits for input there, so the program's background chores (the autosave) go on whichever
+  // screen is up. The task must not read keys itself.
+  virtual void set_idle_task(std::function<void()> task) { (void)task; }
 };
 
 }  // namespace nw

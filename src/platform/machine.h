@@ -7,6 +7,7 @@ class Keyboard;
 class Mouse;
 class SoundPorts;
 class DosFiles;
+class Clock;
 
 // The devices of the PC as the program logic reaches them. A backend (SDL or headless) owns the
 // devices; the program holds only these references.
@@ -16,6 +17,9 @@ struct Machine {
   Mouse& mouse;
   SoundPorts& sound;
   DosFiles& files;
+  // The running time; a machine put together for a narrow test may have none, and then nothing
+  // that goes by the clock (the autosave) runs.
+  Clock* clock = nullptr;
 };
 
 // Thrown by a backend when the program must end at once: the window was closed, or a headless

@@ -10,7 +10,9 @@
 #include "files/module_samples.h"
 #include "files/voice_files.h"
 #include "platform/machine.h"
+#include "platform/recovery_store.h"
 #include "playback/sequencer.h"
+#include "program/autosave_state.h"
 #include "screen/input.h"
 #include "screen/palette.h"
 #include "song/buffer.h"
@@ -55,6 +57,10 @@ struct Program {
   std::string song_file_base;                // last song file chosen, without its extension
   std::string song_file_name;                // the file the song was last loaded from or saved to
   std::filesystem::path picture_file;        // notewright.pic, found beside the executable
+  // Where the autosave keeps a copy of a song with changes not saved, and where start-up looks
+  // for copies a crash left. None (tests that do not ask for it): no autosave, nothing offered.
+  RecoveryStore* recovery = nullptr;
+  AutosaveState autosave;
   // Set by the shell: the editors sit below the panel and ask for its redraws here.
   std::function<void(Program&, PanelField)> panel_redraw;
   // Set by the shell: the FILES BOX, asking for a file name under a mask (empty: cancelled), and

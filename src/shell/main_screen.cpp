@@ -4,6 +4,7 @@
 #include "screen/input.h"
 #include "screen/primitives.h"
 #include "screen/text.h"
+#include "shell/autosave.h"
 #include "shell/menu_commands.h"
 #include "shell/panel.h"
 #include "platform/display.h"
@@ -78,6 +79,8 @@ void device_action(Program& program, int row) {
 }
 
 void show_status_line(Program& program) {
+  // A failed autosave is said when there is nothing else to say.
+  if (program.status_message.empty()) program.status_message = take_autosave_notice(program);
   fill_screen_rect(program.screen(), status_x, status_y, status_w, layout::status_line.h, layout::field_purple);
   draw_text(program.screen(), program.status_message, status_x, status_y, layout::white, 1);
   program.status_message.clear();
@@ -86,6 +89,8 @@ void show_status_line(Program& program) {
 void run_main_loop(Program& program, bool start_with_status_line) {
   // Closing the window with changes not saved asks first, as QUIT does.
   program.machine.display.set_close_guard([&program] { return confirm_quit(program); });
+  // Every screen reads the keyboard while it waits: the autosave looks at the song there.
+  if (program.recovery != nullptr) program.machine.keyboard.set_idle_task([&program] { autosave_chore(program); });
   constexpr char hot_keys[] = {'P', 'Q', 'E', 'L', 'S'};
   constexpr int hot_slots[] = {slot_play, slot_quit, slot_edit, slot_load_nwt, slot_save_nwt};
   for (bool first = true;; first = false) {

@@ -3,6 +3,7 @@
 #include "editors/fm_voice_editor.h"
 #include "editors/pattern_editor.h"
 #include "platform/machine.h"
+#include "shell/autosave.h"
 #include "shell/play_screens.h"
 #include "screen/input.h"
 #include "shell/file_commands.h"
@@ -26,8 +27,10 @@ void play_song(Program& program) {
 
 void quit(Program& program) {
   // Nothing is saved: the song in memory is discarded once the user agrees.
-  if (dialog_box(program.ui(), program_title, unsaved_changes(program) ? unsaved_quit_question : "ARE YOU SURE ?") == 1)
+  if (dialog_box(program.ui(), program_title, unsaved_changes(program) ? unsaved_quit_question : "ARE YOU SURE ?") == 1) {
+    discard_recovery_copy(program);
     throw ProgramEnd{};
+  }
 }
 
 std::array<MenuCommand, menu_slot_count> build_commands() {
@@ -52,7 +55,9 @@ std::array<MenuCommand, menu_slot_count> build_commands() {
 bool unsaved_changes(const Program& program) { return song_open(program.song) && program.history.modified(); }
 
 bool confirm_quit(Program& program) {
-  return !unsaved_changes(program) || dialog_box(program.ui(), program_title, unsaved_quit_question) == 1;
+  if (unsaved_changes(program) && dialog_box(program.ui(), program_title, unsaved_quit_question) != 1) return false;
+  discard_recovery_copy(program);
+  return true;
 }
 
 const std::array<MenuCommand, menu_slot_count>& menu_commands() {

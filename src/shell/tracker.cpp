@@ -4,6 +4,7 @@
 
 #include "platform/display.h"
 #include "platform/machine.h"
+#include "shell/autosave.h"
 #include "shell/main_screen.h"
 #include "shell/menu_commands.h"
 #include "shell/panel.h"
@@ -22,11 +23,13 @@ int run_tracker(Program& program, const std::string& argv0) {
     return 1;
   }
   refresh_panel(program);
+  offer_recovered_songs(program);
   try {
     run_main_loop(program);
   } catch (const ProgramEnd&) {
   }
   program.machine.display.set_close_guard({});  // the program is over: nothing left to ask about
+  program.machine.keyboard.set_idle_task({});
   return 0;
 }
 

@@ -11,6 +11,8 @@ program=$(realpath "$2")
 check=$(realpath "$3")
 work=$(mktemp -d)
 cd "$work" || exit 1
+# The tracker keeps its recovery copies in the test's folder, never in the user's state folder.
+export XDG_STATE_HOME="$work/state"
 
 finish() {
   cat check.txt out.txt err.txt 2>/dev/null

@@ -13,6 +13,8 @@ program=$(realpath "$2")
 checker=$(realpath "$3")
 work=$(mktemp -d)
 cd "$work" || exit 1
+# The tracker keeps its recovery copies in the test's folder, never in the user's state folder.
+export XDG_STATE_HOME="$work/state"
 
 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" "$program" > out.txt 2> err.txt &
 pid=$!

@@ -10,6 +10,8 @@ if [ "${1:-}" != --inside ]; then
 fi
 program=$(realpath "$2")
 cd "$3" || exit 99
+# The tracker keeps its recovery copies in the test's folder, never in the user's state folder.
+export XDG_STATE_HOME="$PWD/state"
 
 "$program" --square-pixels --scale=3 > out.txt 2> err.txt &
 pid=$!

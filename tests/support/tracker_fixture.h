@@ -13,7 +13,8 @@ namespace nw::test {
 // program waited for more input). A later run() goes on where the loop stopped, waiting for input
 // (the STATUS line is not redrawn), with the next script. Before it stops, the pointer is moved to
 // the bottom-right corner, where it is one pixel, so that it hides nothing a test looks at.
-struct TrackerFixture : ::testing::Test {
+// A test that runs several trackers one after the other (a crash and a restart) makes more rigs.
+struct TrackerRig {
   HeadlessMachine machine;
   Program program{machine.machine()};
   bool started = false;
@@ -49,5 +50,7 @@ struct TrackerFixture : ::testing::Test {
     click_device(device_button_row);
   }
 };
+
+struct TrackerFixture : ::testing::Test, TrackerRig {};
 
 }  // namespace nw::test

@@ -132,6 +132,7 @@ bool HeadlessMachine::retrace_in_progress() {
 }
 
 std::string HeadlessMachine::read_key() {
+  if (idle_task_) idle_task_();
   if (keys_.empty()) {
     if (mouse_pending_) {
       // A mouse step waits until the program reads the press or the position; a program that
@@ -151,6 +152,12 @@ std::string HeadlessMachine::read_key() {
       if (!idle_) {
         idle_ = true;
         return {};
+      }
+      // A real machine would have read the keyboard every frame of the wait: the idle task runs
+      // as often here, so chores that go by the clock happen when they would there.
+      while (idle_task_ && time_ + subframes < due_time()) {
+        advance_to((time_ / subframes + 1) * subframes);
+        idle_task_();
       }
       advance_to(due_time());
     }

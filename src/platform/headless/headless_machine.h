@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/audio/audio_engine.h"
+#include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/host/host_files.h"
 #include "platform/keyboard.h"
@@ -27,7 +28,7 @@ namespace nw {
 // finds it empty, once the step's frame has come; a program that idles (asks again with nothing
 // happened in between) makes virtual time jump to that frame. When the script has run out and
 // the program idles, it ends as QUIT confirmed ends it (ProgramEnd).
-class HeadlessMachine final : public Display, public Keyboard, public Mouse {
+class HeadlessMachine final : public Display, public Keyboard, public Mouse, public Clock {
  public:
   static constexpr uint64_t frame_clock_hz = vga_dot_clock_hz;
   static constexpr uint64_t frame_clock_per_frame = vga_dots_per_frame;
@@ -36,7 +37,7 @@ class HeadlessMachine final : public Display, public Keyboard, public Mouse {
 
   explicit HeadlessMachine(uint32_t sample_rate = 48000);
 
-  Machine machine() { return Machine{*this, *this, *this, engine_, files_}; }
+  Machine machine() { return Machine{*this, *this, *this, engine_, files_, this}; }
   AudioEngine& engine() { return engine_; }
   HostFiles& files() { return files_; }
 
@@ -88,6 +89,10 @@ class HeadlessMachine final : public Display, public Keyboard, public Mouse {
   // --- Keyboard -------------------------------------------------------------------------------
   std::string read_key() override;
   int set_typematic() override { return 0; }
+  void set_idle_task(std::function<void()> task) override { idle_task_ = std::move(task); }
+
+  // --- Clock: virtual time ------------------------------------------------------------------------
+  uint64_t elapsed_ms() override { return time_ * 1000 * frame_clock_per_frame / (frame_clock_hz * subframes); }
 
   // --- Mouse ----------------------------------------------------------------------------------
   int reset() override;
@@ -129,6 +134,7 @@ class HeadlessMachine final : public Display, public Keyboard, public Mouse {
   std::vector<int16_t> audio_;
   std::string title_ = "NOTEWRIGHT";
   std::function<bool()> close_guard_;
+  std::function<void()> idle_task_;
 };
 
 }  // namespace nw

@@ -224,6 +224,7 @@ void SdlMachine::handle(const SDL_Event& event) {
 // --- keyboard -----------------------------------------------------------------------------------
 
 std::string SdlMachine::read_key() {
+  if (idle_task_) idle_task_();
   if (present_if_changed()) idle_ = false;
   handle_waiting_events();
   if (keys_.empty() && idle_) {
@@ -236,6 +237,11 @@ std::string SdlMachine::read_key() {
   }
   idle_ = false;
   return keys_.take();
+}
+
+uint64_t SdlMachine::elapsed_ms() {
+  const auto since = FrameClock::clock::now() - frame_clock_.boundary(0);
+  return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
 }
 
 // --- mouse --------------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/audio/audio_engine.h"
+#include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/host/host_files.h"
 #include "platform/key_buffer.h"
@@ -50,7 +51,7 @@ inline constexpr const char* sdl_options_help =
 //
 // Alt+Enter toggles full screen; F12 writes the picture as notewright-NNNN.png in the current
 // folder and prints the name. Closing the window ends the program (ProgramEnd) wherever it waits.
-class SdlMachine final : public Display, public Keyboard, public Mouse {
+class SdlMachine final : public Display, public Keyboard, public Mouse, public Clock {
  public:
   // Throws std::runtime_error when no window can be opened. A missing sound device is no failure:
   // see sound_error().
@@ -59,7 +60,7 @@ class SdlMachine final : public Display, public Keyboard, public Mouse {
   SdlMachine(const SdlMachine&) = delete;
   SdlMachine& operator=(const SdlMachine&) = delete;
 
-  Machine machine() { return Machine{*this, *this, *this, engine_, files_}; }
+  Machine machine() { return Machine{*this, *this, *this, engine_, files_, this}; }
   AudioEngine& engine() { return engine_; }
   HostFiles& files() { return files_; }
   // Why there is no sound, or empty when the device plays.
@@ -82,6 +83,10 @@ class SdlMachine final : public Display, public Keyboard, public Mouse {
   // --- Keyboard -------------------------------------------------------------------------------
   std::string read_key() override;
   int set_typematic() override { return 0; }  // the repeat is the desktop's own
+  void set_idle_task(std::function<void()> task) override { idle_task_ = std::move(task); }
+
+  // --- Clock ----------------------------------------------------------------------------------
+  uint64_t elapsed_ms() override;
 
   // --- Mouse ----------------------------------------------------------------------------------
   int reset() override;
@@ -105,6 +110,7 @@ class SdlMachine final : public Display, public Keyboard, public Mouse {
   HostFiles files_;
   SdlScreen screen_;
   std::function<bool()> close_guard_;
+  std::function<void()> idle_task_;
   std::unique_ptr<SdlAudioDevice> sound_;
   FrameClock frame_clock_;
 
