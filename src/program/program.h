@@ -7,6 +7,7 @@
 #include <string>
 
 #include "files/file_layer.h"
+#include "files/settings_file.h"
 #include "platform/machine.h"
 #include "playback/sequencer.h"
 #include "screen/input.h"
@@ -53,6 +54,10 @@ struct Program {
   std::string song_file_base;                // last song file chosen, without its extension
   std::string song_file_name;                // the file the song was last loaded from or saved to
   std::filesystem::path picture_file;        // notewright.pic, found beside the executable
+  // What the settings file keeps: as read at start, with every change the user made since (the
+  // command line's options apply to this run only and are not in it).
+  Settings settings;
+  std::filesystem::path settings_file;  // where they are kept; empty keeps nothing (tests, batch tools)
   // Set by the shell: the editors sit below the panel and ask for its redraws here.
   std::function<void(Program&, PanelField)> panel_redraw;
 

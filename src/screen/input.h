@@ -23,13 +23,21 @@ struct Ui {
   Machine& machine;
   PointerState& pointer;
   const Buffer& sprite_sheet;
+  // Whether a file dropped on the window ends the wait (the main screen acts on it); elsewhere it
+  // waits for the main screen.
+  bool takes_drops = false;
 };
 
 // What poll_input returns: button 1 left press or Insert, 2 right press or Delete, 3 Escape, with
-// key empty; or button 0 with key one upper-case letter A..Z, or Ctrl+Z (undo) or Ctrl+Y (redo).
+// key empty; or button 0 with key one upper-case letter A..Z, or Ctrl+Z (undo) or Ctrl+Y (redo);
+// or button 0 and no key with the wheel turned (notches, positive away from the user) or, where
+// the Ui takes drops, the path of a file dropped on the window.
 struct InputEvent {
   int button = 0;
   std::string key;
+  int wheel = 0;
+  std::string dropped_file;
+  bool any() const { return button != 0 || !key.empty() || wheel != 0 || !dropped_file.empty(); }
 };
 
 // Ctrl+Z or Ctrl+Y, and which.
@@ -37,7 +45,7 @@ inline bool is_undo_key(const std::string& k) { return k.size() == 1 && (k[0] ==
 inline bool is_redo_key(const std::string& k) { return k.size() == 1 && k[0] == key::redo; }
 
 // Draws the pointer, moves it with the mouse or the keys, and returns on a click, a click key,
-// Escape or a letter; the pointer is no longer drawn on return.
+// Escape, a letter, the wheel or a drop; the pointer is no longer drawn on return.
 InputEvent poll_input(Ui ui);
 
 // The OK / CANCEL box at (100, 60): 1 for OK (or "O"), 2 for CANCEL (or "C").

@@ -12,6 +12,7 @@
 #include "files/error_report.h"
 #include "program/program.h"
 #include "screen/screen_layout.h"
+#include "shell/settings_store.h"
 
 namespace nw {
 namespace {
@@ -25,6 +26,7 @@ constexpr int name_x = L::files_name_field.x, name_y = L::files_name_field.y;
 constexpr int name_right = L::files_name_field.x + L::files_name_field.w;  // the cursor stops here: 12 characters
 constexpr int visible_rows = L::files_list_rows;
 constexpr int scroll_step = 9;
+constexpr int wheel_step = 3;  // rows per notch of the wheel, as desktop lists scroll
 
 void fill(uint8_t* screen, const L::Rect& r, uint8_t colour) { fill_screen_rect(screen, r.x, r.y, r.w, r.h, colour); }
 
@@ -172,6 +174,13 @@ bool click_row(FileDialog& d, int i) {
   return false;
 }
 
+// The list moved by `rows` (up when negative), never before the first record nor past the last
+// full page.
+void scroll_by(FileDialog& d, int rows) {
+  d.top = std::clamp(d.top + rows, 0, std::max(d.total - visible_rows, 0));
+  clear_list(d);
+}
+
 // One click; true when the dialog closes with d.name_text as its answer.
 bool handle_click(FileDialog& d, int x, int y) {
   if (L::files_ok.hit(x, y)) return true;
@@ -179,14 +188,8 @@ bool handle_click(FileDialog& d, int x, int y) {
     d.name_text.clear();
     return true;
   }
-  if (L::files_scroll_up.hit(x, y)) {
-    d.top = std::max(d.top - scroll_step, 0);
-    clear_list(d);
-  }
-  if (L::files_scroll_down.hit(x, y)) {
-    d.top = d.top + scroll_step > d.total - visible_rows ? std::max(d.total - visible_rows, 0) : d.top + scroll_step;
-    clear_list(d);
-  }
+  if (L::files_scroll_up.hit(x, y)) scroll_by(d, -scroll_step);
+  if (L::files_scroll_down.hit(x, y)) scroll_by(d, scroll_step);
   if (L::files_name_region.hit(x, y)) type_name(d);
   if (const int drive = drive_at(x, y); drive >= 0) select_drive(d, drive);
   // Neighbouring rows share one pixel line, the top line of the lower row's text: a click there
@@ -207,6 +210,7 @@ std::string file_dialog(Program& program, const std::string& mask) {
   copy_rect(program.sprite_sheet_picture().bytes.data(), screen_offset(face.x, face.y), screen, box, face.w, face.h,
             320);
 
+  go_to_remembered_folder(program, mask);
   FileDialog d(program, mask);
   fill(screen, L::files_mask_field, panel_purple);
   draw_text(screen, mask, L::files_mask_field.x, L::files_mask_field.y, mask_colour, 1);
@@ -220,11 +224,13 @@ std::string file_dialog(Program& program, const std::string& mask) {
       d.name_text.clear();
       break;
     }
+    if (input.wheel != 0) scroll_by(d, -input.wheel * wheel_step);
     if (input.button != 1) continue;
     if (handle_click(d, program.pointer.pointer_x, program.pointer.pointer_y)) break;
   }
 
   restore_rect(saved.data(), 0, screen, box, face.w, face.h, 320);
+  if (!d.name_text.empty()) remember_folder(program, mask);
   return d.name_text;
 }
 

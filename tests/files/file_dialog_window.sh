@@ -11,6 +11,8 @@ program=$(realpath "$2")
 check=$(realpath "$3")
 work=$(mktemp -d)
 cd "$work" || exit 1
+# The program reads and keeps its settings here, never in the user's own folder.
+export XDG_CONFIG_HOME="$PWD/config"
 
 finish() {
   cat check.txt out.txt err.txt 2>/dev/null

@@ -13,6 +13,8 @@ program=$(realpath "$2")
 checker=$(realpath "$3")
 work=$(mktemp -d)
 cd "$work" || exit 1
+# The program reads and keeps its settings here, never in the user's own folder.
+export XDG_CONFIG_HOME="$PWD/config"
 
 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" "$program" > out.txt 2> err.txt &
 pid=$!

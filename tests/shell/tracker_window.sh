@@ -10,6 +10,8 @@ if [ "${1:-}" != --inside ]; then
 fi
 program=$(realpath "$2")
 cd "$3" || exit 99
+# The program reads and keeps its settings here, never in the user's own folder.
+export XDG_CONFIG_HOME="$PWD/config"
 
 "$program" --square-pixels --scale=3 > out.txt 2> err.txt &
 pid=$!

@@ -10,7 +10,7 @@ namespace {
 
 TEST(SdlOptions, CommandLineWordsForTheWindow) {
   SdlOptions options;
-  EXPECT_EQ(options.screen.scale, 3);
+  EXPECT_EQ(options.screen.scale, 0);  // the largest that fits the desktop
   EXPECT_FALSE(options.screen.square_pixels);
   for (const char* word : {"--scale=5", "--square-pixels", "--fullscreen", "--no-sound"})
     EXPECT_TRUE(parse_sdl_option(word, options)) << word;
@@ -18,6 +18,8 @@ TEST(SdlOptions, CommandLineWordsForTheWindow) {
   EXPECT_TRUE(options.screen.square_pixels);
   EXPECT_TRUE(options.screen.fullscreen);
   EXPECT_FALSE(options.sound);
+  EXPECT_TRUE(parse_sdl_option("--sound", options));  // wins over a settings file's "sound = off"
+  EXPECT_TRUE(options.sound);
   for (const char* word : {"--scale=0", "--scale=17", "--scale=", "--scale=2x", "--render", "song.nwt"})
     EXPECT_FALSE(parse_sdl_option(word, options)) << word;
   EXPECT_EQ(options.screen.scale, 5);
