@@ -3,7 +3,7 @@
 
 PACKAGES := cmake ninja-build g++ pkg-config libsdl2-dev libadplug-dev libsndfile1-dev libpng-dev \
             libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool clang libclang-rt-dev \
-            freedoom ccache
+            freedoom ccache openbox x11-utils imagemagick
 BUILD    := build
 JOBS     ?= $(shell nproc)
 
