@@ -1,0 +1,71 @@
+#!/bin/sh
+# The CONFIG box in the real window on a private X server, driven with xdotool: the window's scale
+# changes at once, the audio device is opened again with a new buffer and with the sound switched
+# off and on, OK keeps the settings, and the next start opens the window at the kept scale.
+# Usage: settings_window.sh NOTEWRIGHT
+set -u
+if [ "${1:-}" != --inside ]; then
+  exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$0" --inside "$@"
+fi
+program=$(realpath "$2")
+work=$(mktemp -d)
+cd "$work" || exit 1
+export XDG_CONFIG_HOME="$work/config"
+conf="$XDG_CONFIG_HOME/notewright/notewright.conf"
+
+failures=0
+fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
+size() { xdotool getwindowgeometry "$window" | awk '/Geometry/ { sub("x", " ", $2); print $2 }'; }
+wait_size() {
+  n=0
+  while [ "$(size)" != "$1" ] && [ $n -lt 50 ]; do n=$((n + 1)); sleep 0.1; done
+  [ "$(size)" = "$1" ]
+}
+# A click on picture pixel (x, y) at the window's scale (square pixels).
+click() { xdotool mousemove --window "$window" $(($2 * scale + 1)) $(($3 * scale + 1)) sleep 0.15 click "$1" sleep 0.4; }
+row() { echo $((76 + 6 * $1 + 2)); }
+start() {
+  "$program" "$@" > out.txt 2> err.txt &
+  pid=$!
+  window=$(timeout 30 xdotool search --sync --onlyvisible --name "NOTEWRIGHT" | head -n 1)
+  [ -n "$window" ] || { echo "no window"; cat err.txt; kill "$pid"; exit 1; }
+  sleep 1.5  # the start-up drains the meter bars
+  xdotool windowfocus --sync "$window"
+}
+quit() {
+  xdotool type q; sleep 0.3; xdotool type o
+  n=0
+  while kill -0 "$pid" 2>/dev/null && [ $n -lt 100 ]; do n=$((n + 1)); sleep 0.1; done
+  kill -0 "$pid" 2>/dev/null && { fail "QUIT did not end the program"; kill "$pid"; }
+  wait "$pid"
+  status=$?
+  [ $status = 0 ] || fail "the program ended with status $status"
+}
+
+start --square-pixels --scale=2
+scale=2
+wait_size "640 400" || fail "the window opened at $(size), not 640 x 400"
+click 1 220 4            # CONFIG
+click 1 216 "$(row 0)"   # WINDOW SCALE 2 -> 3
+wait_size "960 600" || fail "the new scale did not apply at once: the window is $(size)"
+scale=3
+click 3 216 "$(row 4)"   # AUDIO BUFFER 256 -> 128: the device opens again
+click 1 216 "$(row 3)"   # SOUND off
+click 1 216 "$(row 3)"   # and on again
+click 1 150 129          # OK
+n=0
+until [ -f "$conf" ] || [ $n -ge 30 ]; do n=$((n + 1)); sleep 0.1; done
+grep -qx "scale = 3" "$conf" || fail "the settings file does not keep scale 3"
+grep -qx "audio_buffer = 128" "$conf" || fail "the settings file does not keep the 128-frame buffer"
+grep -qx "sound = on" "$conf" || fail "the settings file does not keep the sound on"
+grep -qx "pixels = 4:3" "$conf" || fail "--square-pixels of this run went into the settings file"
+quit
+
+start --square-pixels   # the kept scale, with this run's square pixels
+wait_size "960 600" || fail "the next start did not open at the kept scale: the window is $(size)"
+quit
+
+cat err.txt
+cd / && rm -rf "$work"
+[ $failures = 0 ] && echo "settings window test passed"
+[ $failures = 0 ]
