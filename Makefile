@@ -3,7 +3,7 @@
 
 PACKAGES := cmake ninja-build g++ pkg-config libsdl2-dev libadplug-dev libsndfile1-dev libpng-dev \
             libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool clang libclang-rt-dev \
-            freedoom ccache openbox x11-utils imagemagick
+            freedoom ccache openbox x11-utils imagemagick libx11-dev
 BUILD    := build
 JOBS     ?= $(shell nproc)
 

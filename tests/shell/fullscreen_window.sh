@@ -1,5 +1,5 @@
 #!/bin/sh
-# Full screen under a real window manager (openbox) on a private X server: Alt+Enter fills the
+# Full screen on a private X server, bare and under a window manager (openbox): Alt+Enter fills the
 # screen with the picture and gives the window back at its own size; --fullscreen starts so.
 # Screenshots of the whole X screen (ImageMagick's import) are read pixel by pixel.
 # Usage: fullscreen_window.sh NOTEWRIGHT
@@ -15,14 +15,6 @@ export SDL_AUDIODRIVER=dummy
 
 failures=0
 fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
-
-openbox > openbox.txt 2>&1 &
-wm=$!
-n=0
-until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
-  n=$((n + 1)); [ $n -lt 100 ] || { echo "openbox did not start"; cat openbox.txt; exit 1; }
-  sleep 0.1
-done
 
 # The window's size as the X server has it: "W H".
 size() { xdotool getwindowgeometry "$1" | awk '/Geometry/ { sub("x", " ", $2); print $2 }'; }
@@ -62,25 +54,41 @@ quit() {
   xdotool type q; sleep 0.3; xdotool type o
   n=0
   while kill -0 "$pid" 2>/dev/null && [ $n -lt 100 ]; do n=$((n + 1)); sleep 0.1; done
-  kill -0 "$pid" 2>/dev/null && { fail "QUIT did not end the program"; kill "$pid"; }
+  kill -0 "$pid" 2>/dev/null && { fail "$wm_name: QUIT did not end the program"; kill "$pid"; }
   wait "$pid"
 }
 
-start --scale=2 --square-pixels
-wait_size "$window" "640 400" || fail "the window did not open at 640 x 400 but $(size "$window")"
-xdotool key --window "$window" alt+Return
-wait_size "$window" "1280 1024" || fail "Alt+Enter: the window is $(size "$window"), not the whole screen"
-check_filled 112 912 "Alt+Enter"  # square pixels at scale 4: 1280 x 800
-xdotool key --window "$window" alt+Return
-wait_size "$window" "640 400" || fail "Alt+Enter again: the window is $(size "$window"), not 640 x 400"
-quit
+# The same steps on a bare X server and under openbox: full screen is the window manager's
+# where there is one, and the program's own where there is none.
+checks() {
+  start --scale=2 --square-pixels
+  wait_size "$window" "640 400" || fail "$wm_name: the window did not open at 640 x 400 but $(size "$window")"
+  xdotool key --window "$window" alt+Return
+  wait_size "$window" "1280 1024" || fail "$wm_name: Alt+Enter: the window is $(size "$window"), not the whole screen"
+  check_filled 112 912 "$wm_name: Alt+Enter"  # square pixels at scale 4: 1280 x 800
+  xdotool key --window "$window" alt+Return
+  wait_size "$window" "640 400" || fail "$wm_name: Alt+Enter again: the window is $(size "$window"), not 640 x 400"
+  quit
 
-start --fullscreen
-wait_size "$window" "1280 1024" || fail "--fullscreen: the window is $(size "$window"), not the whole screen"
-check_filled 32 992 "--fullscreen"  # 4:3 at scale 4: 1280 x 960
-xdotool key --window "$window" alt+Return
-wait_size "$window" "$((320 * 3)) $((240 * 3))" || fail "--fullscreen then Alt+Enter: the window is $(size "$window")"
-quit
+  start --fullscreen
+  wait_size "$window" "1280 1024" || fail "$wm_name: --fullscreen: the window is $(size "$window"), not the whole screen"
+  check_filled 32 992 "$wm_name: --fullscreen"  # 4:3 at scale 4: 1280 x 960
+  xdotool key --window "$window" alt+Return
+  wait_size "$window" "$((320 * 3)) $((240 * 3))" || fail "$wm_name: --fullscreen then Alt+Enter: the window is $(size "$window")"
+  quit
+}
+
+wm_name="no window manager"
+checks
+openbox > openbox.txt 2>&1 &
+wm=$!
+n=0
+until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+  n=$((n + 1)); [ $n -lt 100 ] || { echo "openbox did not start"; cat openbox.txt; exit 1; }
+  sleep 0.1
+done
+wm_name=openbox
+checks
 
 kill "$wm" 2>/dev/null
 cat err.txt

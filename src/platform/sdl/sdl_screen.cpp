@@ -6,6 +6,7 @@
 
 #include "platform/display.h"
 #include "platform/host/png_file.h"
+#include "platform/sdl/window_manager.h"
 
 namespace nw {
 namespace {
@@ -47,8 +48,7 @@ SdlScreen::SdlScreen(const SdlScreenOptions& options) : options_(options) {
                                                                  : 3;
   }
   const int tall = picture_height();
-  uint32_t flags = SDL_WINDOW_RESIZABLE;
-  if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  const uint32_t flags = SDL_WINDOW_RESIZABLE;
   window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              screen_width * options_.scale, tall * options_.scale, flags);
   if (window_ == nullptr) fail("cannot open the window");
@@ -68,6 +68,8 @@ SdlScreen::SdlScreen(const SdlScreenOptions& options) : options_(options) {
   SDL_SetTextureScaleMode(picture_, SDL_ScaleModeNearest);
   // The program draws its own pointer.
   SDL_ShowCursor(SDL_DISABLE);
+  // Full screen once the window is there, so that leaving it finds the window's own size.
+  if (options_.fullscreen) enter_fullscreen();
 }
 
 SdlScreen::~SdlScreen() {
@@ -139,7 +141,7 @@ void SdlScreen::toggle_fullscreen() {
 }
 
 WindowSettings SdlScreen::settings() const {
-  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  const bool full = own_fullscreen_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   return WindowSettings{options_.scale, options_.square_pixels, full};
 }
 
@@ -155,17 +157,41 @@ void SdlScreen::size_window() {
   SDL_SetWindowSize(window_, screen_width * options_.scale, picture_height() * options_.scale);
 }
 
+void SdlScreen::enter_fullscreen() {
+  if (has_window_manager(window_)) {
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    return;
+  }
+  SDL_Rect display{};
+  if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &display) != 0) return;
+  SDL_SetWindowBordered(window_, SDL_FALSE);
+  SDL_SetWindowPosition(window_, display.x, display.y);
+  SDL_SetWindowSize(window_, display.w, display.h);
+  SDL_RaiseWindow(window_);
+  own_fullscreen_ = true;
+}
+
+void SdlScreen::leave_fullscreen() {
+  if (own_fullscreen_) {
+    own_fullscreen_ = false;
+    SDL_SetWindowBordered(window_, SDL_TRUE);
+    size_window();
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    return;
+  }
+  SDL_SetWindowFullscreen(window_, 0);
+  size_window();  // back at the zoom it had, not at whatever the full screen left
+}
+
 void SdlScreen::apply(const WindowSettings& wanted) {
   const WindowSettings now = settings();
   options_.scale = std::max(1, wanted.scale);
   options_.square_pixels = wanted.square_pixels;
   if (wanted.fullscreen != now.fullscreen) {
-    if (wanted.fullscreen) {
-      SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
-    } else {
-      SDL_SetWindowFullscreen(window_, 0);
-      size_window();  // back at the zoom it had, not at whatever the full screen left
-    }
+    if (wanted.fullscreen)
+      enter_fullscreen();
+    else
+      leave_fullscreen();
   } else if (!wanted.fullscreen && (wanted.scale != now.scale || wanted.square_pixels != now.square_pixels)) {
     size_window();
   }

@@ -48,6 +48,8 @@ class SdlScreen {
   SDL_Rect picture_rect(int& whole_scale) const;  // in renderer output pixels
   int picture_height() const { return options_.square_pixels ? 200 : 240; }
   void size_window();  // the window at options_.scale
+  void enter_fullscreen();
+  void leave_fullscreen();
   void output_per_window(double& sx, double& sy) const;
 
   SdlScreenOptions options_;
@@ -56,6 +58,7 @@ class SdlScreen {
   SDL_Texture* picture_ = nullptr;  // 320 x 200, streamed every present
   SDL_Texture* sharp_ = nullptr;    // the picture at a whole scale, before the 1.2 stretch
   int sharp_scale_ = 0;
+  bool own_fullscreen_ = false;  // covering the display ourselves: no window manager to ask
   std::array<uint32_t, 320 * 200> rgb_{};
 };
 
