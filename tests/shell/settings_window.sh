@@ -1,7 +1,8 @@
 #!/bin/sh
 # The CONFIG box in the real window on a private X server, driven with xdotool: the window's scale
 # changes at once, the audio device is opened again with a new buffer and with the sound switched
-# off and on, OK keeps the settings, and the next start opens the window at the kept scale.
+# off and on, OK keeps the settings, and the next start opens the window at the kept scale; the
+# command line wins over the settings file, and a damaged one is ignored with one line saying why.
 # Usage: settings_window.sh NOTEWRIGHT
 set -u
 if [ "${1:-}" != --inside ]; then
@@ -64,6 +65,18 @@ quit
 start --square-pixels   # the kept scale, with this run's square pixels
 wait_size "960 600" || fail "the next start did not open at the kept scale: the window is $(size)"
 quit
+
+start --square-pixels --scale=2   # the command line wins over the file
+wait_size "640 400" || fail "--scale=2 did not win over the settings file: the window is $(size)"
+quit
+grep -qx "scale = 3" "$conf" || fail "a run with --scale=2 changed the kept scale"
+
+printf 'scale = 2\nscale = lots\n' > "$conf"   # damaged: ignored, with one line saying why
+start
+wait_size "960 720" || fail "with a damaged settings file the window is $(size), not the largest that fits (960 x 720)"
+quit
+[ "$(grep -c 'notewright.conf: line 2: scale is 1 to 16 or fit; the file is ignored' err.txt)" = 1 ] ||
+  fail "no line on standard error for the damaged settings file: $(cat err.txt)"
 
 cat err.txt
 cd / && rm -rf "$work"
