@@ -8,22 +8,12 @@ if [ "${1:-}" != --inside ]; then
   exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$0" --inside "$@"
 fi
 program=$(realpath "$2")
+. "$(dirname "$(realpath "$0")")/window_steps.sh"
 work=$(mktemp -d)
 cd "$work" || exit 1
 export XDG_CONFIG_HOME="$work/config"
 export SDL_AUDIODRIVER=dummy
 
-failures=0
-fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
-
-# The window's size as the X server has it: "W H".
-size() { xdotool getwindowgeometry "$1" | awk '/Geometry/ { sub("x", " ", $2); print $2 }'; }
-# Waits up to 5 s for the window to take the size "W H".
-wait_size() {
-  n=0
-  while [ "$(size "$1")" != "$2" ] && [ $n -lt 50 ]; do n=$((n + 1)); sleep 0.1; done
-  [ "$(size "$1")" = "$2" ]
-}
 # The brightest value in a rectangle W H X Y of a screenshot of the whole screen: 0 when all black.
 brightest() { convert shot.png -crop "$1x$2+$3+$4" +repage -format "%[max]" info: | cut -d. -f1; }
 shot() { sleep 0.5; import -window root shot.png; }
@@ -42,43 +32,28 @@ check_filled() {
     [ "$(brightest 1280 "$top" 0 "$bottom")" = 0 ] || fail "$what: the bar below the picture is not black"
   fi
 }
-start() {
-  "$program" "$@" > out.txt 2> err.txt &
-  pid=$!
-  window=$(timeout 30 xdotool search --sync --onlyvisible --name "NOTEWRIGHT" | head -n 1)
-  [ -n "$window" ] || { echo "no window"; cat err.txt; kill "$pid"; exit 1; }
-  sleep 1.5  # the start-up drains the meter bars
-  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
-}
-quit() {
-  xdotool type q; sleep 0.3; xdotool type o
-  n=0
-  while kill -0 "$pid" 2>/dev/null && [ $n -lt 100 ]; do n=$((n + 1)); sleep 0.1; done
-  kill -0 "$pid" 2>/dev/null && { fail "$wm_name: QUIT did not end the program"; kill "$pid"; }
-  wait "$pid"
-}
 
 # The same steps on a bare X server and under openbox: full screen is the window manager's
 # where there is one, and the program's own where there is none.
 checks() {
   start --scale=2 --square-pixels
-  wait_size "$window" "640 400" || fail "$wm_name: the window did not open at 640 x 400 but $(size "$window")"
+  wait_size "640 400" || fail "the window did not open at 640 x 400 but $(size)"
   xdotool key --window "$window" alt+Return
-  wait_size "$window" "1280 1024" || fail "$wm_name: Alt+Enter: the window is $(size "$window"), not the whole screen"
-  check_filled 112 912 "$wm_name: Alt+Enter"  # square pixels at scale 4: 1280 x 800
+  wait_size "1280 1024" || fail "Alt+Enter: the window is $(size), not the whole screen"
+  check_filled 112 912 "Alt+Enter"  # square pixels at scale 4: 1280 x 800
   xdotool key --window "$window" alt+Return
-  wait_size "$window" "640 400" || fail "$wm_name: Alt+Enter again: the window is $(size "$window"), not 640 x 400"
+  wait_size "640 400" || fail "Alt+Enter again: the window is $(size), not 640 x 400"
   quit
 
   start --fullscreen
-  wait_size "$window" "1280 1024" || fail "$wm_name: --fullscreen: the window is $(size "$window"), not the whole screen"
-  check_filled 32 992 "$wm_name: --fullscreen"  # 4:3 at scale 4: 1280 x 960
+  wait_size "1280 1024" || fail "--fullscreen: the window is $(size), not the whole screen"
+  check_filled 32 992 "--fullscreen"  # 4:3 at scale 4: 1280 x 960
   xdotool key --window "$window" alt+Return
-  wait_size "$window" "$((320 * 3)) $((240 * 3))" || fail "$wm_name: --fullscreen then Alt+Enter: the window is $(size "$window")"
+  wait_size "$((320 * 3)) $((240 * 3))" || fail "--fullscreen then Alt+Enter: the window is $(size)"
   quit
 }
 
-wm_name="no window manager"
+label="no window manager"
 checks
 openbox > openbox.txt 2>&1 &
 wm=$!
@@ -87,7 +62,7 @@ until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
   n=$((n + 1)); [ $n -lt 100 ] || { echo "openbox did not start"; cat openbox.txt; exit 1; }
   sleep 0.1
 done
-wm_name=openbox
+label=openbox
 checks
 
 kill "$wm" 2>/dev/null

@@ -9,39 +9,15 @@ if [ "${1:-}" != --inside ]; then
   exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$0" --inside "$@"
 fi
 program=$(realpath "$2")
+. "$(dirname "$(realpath "$0")")/window_steps.sh"
 work=$(mktemp -d)
 cd "$work" || exit 1
 export XDG_CONFIG_HOME="$work/config"
 conf="$XDG_CONFIG_HOME/notewright/notewright.conf"
 
-failures=0
-fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
-size() { xdotool getwindowgeometry "$window" | awk '/Geometry/ { sub("x", " ", $2); print $2 }'; }
-wait_size() {
-  n=0
-  while [ "$(size)" != "$1" ] && [ $n -lt 50 ]; do n=$((n + 1)); sleep 0.1; done
-  [ "$(size)" = "$1" ]
-}
 # A click on picture pixel (x, y) at the window's scale (square pixels).
 click() { xdotool mousemove --window "$window" $(($2 * scale + 1)) $(($3 * scale + 1)) sleep 0.15 click "$1" sleep 0.4; }
 row() { echo $((76 + 6 * $1 + 2)); }
-start() {
-  "$program" "$@" > out.txt 2> err.txt &
-  pid=$!
-  window=$(timeout 30 xdotool search --sync --onlyvisible --name "NOTEWRIGHT" | head -n 1)
-  [ -n "$window" ] || { echo "no window"; cat err.txt; kill "$pid"; exit 1; }
-  sleep 1.5  # the start-up drains the meter bars
-  xdotool windowfocus --sync "$window"
-}
-quit() {
-  xdotool type q; sleep 0.3; xdotool type o
-  n=0
-  while kill -0 "$pid" 2>/dev/null && [ $n -lt 100 ]; do n=$((n + 1)); sleep 0.1; done
-  kill -0 "$pid" 2>/dev/null && { fail "QUIT did not end the program"; kill "$pid"; }
-  wait "$pid"
-  status=$?
-  [ $status = 0 ] || fail "the program ended with status $status"
-}
 
 start --square-pixels --scale=2
 scale=2
