@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "files/error_report.h"
+#include "files/file_texts.h"
 #include "files/file_dialog_fixture.h"
 #include "files/nwt_format.h"
 #include "files/song_files.h"
@@ -102,9 +103,14 @@ struct BadSongAtStart : DesktopFlows, ::testing::WithParamInterface<std::array<s
 TEST_P(BadSongAtStart, LeavesTheTrackerRunningWithoutASongAndSaysWhy) {
   folder.file("notes.txt", "these are not notes");
   song_file = (folder.path() / GetParam()[0]).string();
+  ::testing::internal::CaptureStderr();
   run();
+  const std::string said = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(program.song.active_device, 0);
   EXPECT_TRUE(status_line_shows(GetParam()[1]));
+  // Standard error names the file too.
+  EXPECT_NE(said.find("notewright: " + song_file + ": " + terminal_text(GetParam()[1]) + "\n"), std::string::npos)
+      << said;
   EXPECT_TRUE(current_folder_is(folder.path()));
   click_device(1);  // still running: ADL starts a song
   run();
@@ -154,6 +160,14 @@ TEST_F(DesktopFlows, ADamagedTrackDroppedOnAnOpenSongSaysWhyAndChangesNothing) {
   EXPECT_FALSE(unsaved_changes(program));
   EXPECT_FALSE(status_line_shows(""));
   EXPECT_FALSE(status_line_shows("LOADED BROKEN.TRK INTO THE MARKED TRACK"));
+}
+
+TEST_F(DesktopFlows, ATrackDroppedWithoutASongSaysThereIsNoSongToLoadItInto) {
+  write_file(folder.path() / "bass.trk", numbered_track());
+  machine.drop_file((folder.path() / "bass.trk").string());
+  run();
+  EXPECT_EQ(program.song.active_device, 0);
+  EXPECT_TRUE(status_line_shows(std::string(no_song_in_memory)));
 }
 
 TEST_F(DesktopFlows, ASongDroppedOnAnOpenSongIsRefusedWithTheButtonThatClosesIt) {
