@@ -3,7 +3,8 @@
 
 PACKAGES := cmake ninja-build g++ pkg-config libsdl2-dev libadplug-dev libsndfile1-dev libpng-dev \
             libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool clang libclang-rt-dev \
-            freedoom alsa-tools tecnoballz-data ccache desktop-file-utils zlib1g-dev
+            freedoom alsa-tools tecnoballz-data ccache desktop-file-utils zlib1g-dev \
+            openbox x11-utils imagemagick libx11-dev
 # make deb only: lintian pulls in some sixty Perl packages that no build or test needs, and
 # dpkg-shlibdeps (dpkg-dev) reads the package's library dependencies off the executable.
 DEB_PACKAGES := lintian dpkg-dev

@@ -44,7 +44,7 @@ void BM_PreviewKeyToAudioDevice(benchmark::State& state) {
   nw::PatternCursor cursor;
   engine.set_recording(true);
 
-  constexpr uint64_t period = nw::SdlAudioDevice::buffer_frames;
+  constexpr uint64_t period = nw::SdlAudioDevice::default_buffer_frames;
   std::mt19937 random(7);
   std::uniform_int_distribution<int> pause_us(0, 6000);
   std::vector<double> ms;
@@ -102,7 +102,7 @@ void BM_PreviewKeyEventToAudioDevice(benchmark::State& state) {
   engine.set_recording(true);
 
   constexpr int keys = 200;
-  constexpr uint64_t period = nw::SdlAudioDevice::buffer_frames;
+  constexpr uint64_t period = nw::SdlAudioDevice::default_buffer_frames;
   std::vector<double> ms;
   for (auto _ : state) {
     std::thread presser([&] {

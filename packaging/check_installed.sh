@@ -76,7 +76,8 @@ fi
 
 # The tracker in a window: it only shows one when it has found its pictures.
 cd "$work" || exit 1
-SDL_AUDIODRIVER=dummy "$prefix/bin/notewright" --no-sound > out.txt 2> err.txt &
+XDG_CONFIG_HOME="$work/config" XDG_STATE_HOME="$work/state" SDL_AUDIODRIVER=dummy \
+  "$prefix/bin/notewright" --no-sound > out.txt 2> err.txt &
 pid=$!
 window=$(timeout 30 xdotool search --sync --onlyvisible --name "NOTEWRIGHT" | head -n 1)
 if [ -n "$window" ]; then

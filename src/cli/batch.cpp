@@ -17,6 +17,7 @@
 #include "cli/write_spool.h"
 #include "editors/voice_bank.h"
 #include "shell/song_io.h"
+#include "files/error_report.h"
 #include "files/file_layer.h"
 #include "files/voice_files.h"
 #include "platform/headless/headless_machine.h"
@@ -30,22 +31,14 @@ namespace {
 
 constexpr uint64_t render_cap_seconds = 3600;
 
-// The program's texts use code page 437; the degree sign of "N°" is byte 248.
-std::string terminal_text(const std::string& text) {
-  std::string out;
-  for (unsigned char c : text) {
-    if (c == 248)
-      out += "\xC2\xB0";
-    else
-      out.push_back(static_cast<char>(c));
-  }
-  return out;
-}
-
 int fail(const std::string& message) {
   std::fprintf(stderr, "notewright: %s\n", terminal_text(message).c_str());
   return 1;
 }
+
+// A file that could not be read or written: its name, the STATUS line the tracker would show, and
+// what that line's error number means.
+int fail_on(const std::string& file, const std::string& status) { return fail(file + ": " + explained_status(status)); }
 
 void warn(Program& program) {
   if (!program.status_message.empty())
@@ -143,7 +136,7 @@ int render(const CommandLine& c) {
   const uint32_t rate = vgm ? vgm_sample_rate : c.rate;
   HeadlessMachine machine(rate);
   Program program(machine.machine());
-  if (!load_for_batch(program, c.input, c.auto_voices)) return fail(program.status_message);
+  if (!load_for_batch(program, c.input, c.auto_voices)) return fail_on(c.input, program.status_message);
   PlayRequest request = play_request_for(program.song, program.session);
   for (int t = program.song.tracks; t < max_channel_slots; ++t)
     if (is_muted(c.mutes, t))
@@ -247,7 +240,7 @@ int write_voice_bank(Program& program, const std::string& path) {
 int convert(const CommandLine& c) {
   HeadlessMachine machine;
   Program program(machine.machine());
-  if (!load_for_batch(program, c.input, c.auto_voices)) return fail(program.status_message);
+  if (!load_for_batch(program, c.input, c.auto_voices)) return fail_on(c.input, program.status_message);
   std::string ext = std::filesystem::path(c.output).extension().string();
   for (char& ch : ext) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
   SongFileKind kind = SongFileKind::unknown;
@@ -259,7 +252,7 @@ int convert(const CommandLine& c) {
     const std::string lost = module_losses(program);
     if (!lost.empty()) std::fprintf(stderr, "notewright: a module keeps only notes and instruments; lost: %s\n", lost.c_str());
   }
-  if (!save_song_file(program, c.output, kind)) return fail(program.status_message);
+  if (!save_song_file(program, c.output, kind)) return fail_on(c.output, program.status_message);
   return 0;
 }
 
@@ -280,7 +273,7 @@ int dump(const CommandLine& c) {
   program.status_message.clear();
   if (!load_for_batch(program, c.input)) {
     const bool instrument_like = !voices.status.empty() && voices.status != not_an_instrument_file;
-    return fail(instrument_like ? voices.status : program.status_message);
+    return fail_on(c.input, instrument_like ? voices.status : program.status_message);
   }
   const std::string text = dump_song(program);
   std::fwrite(text.data(), 1, text.size(), stdout);

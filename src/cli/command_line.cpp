@@ -59,7 +59,7 @@ std::string usage_text() {
   return std::string(program_name) + " " + program_version +
          "\n"
          "usage:\n"
-         "  notewright                      start the tracker\n"
+         "  notewright [SONG]               start the tracker, with SONG (.NWT or .MOD) open\n"
          "  notewright --render SONG -o OUT [--loops N] [--seconds S] [--rate HZ] [--pattern P]\n"
          "                                  [--mute TRACKS] [--voices auto]\n"
          "                                  play SONG (.NWT or .MOD, told apart by content) into OUT:\n"
@@ -92,6 +92,12 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
   };
   if (args.empty()) return c;
   const std::string& first = args[0];
+  // A plain name: the tracker starts with that song open.
+  if (!first.starts_with("-")) {
+    if (args.size() > 1) return fail("unexpected argument " + args[1] + " (the tracker opens one song)");
+    c.input = first;
+    return c;
+  }
   if (first == "--help" || first == "-h") c.kind = CommandKind::help;
   else if (first == "--version") c.kind = CommandKind::version;
   else if (first == "--demo") c.kind = CommandKind::demo;

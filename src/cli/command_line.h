@@ -14,7 +14,7 @@ enum class CommandKind { tracker, demo, render, convert, dump, recover_list, hel
 
 struct CommandLine {
   CommandKind kind = CommandKind::tracker;
-  std::string input;                 // SONG or IN
+  std::string input;                 // SONG or IN; for the tracker, the song to open (may be empty)
   std::string output;                // -o OUT
   std::optional<uint32_t> loops;     // --loops N
   std::optional<double> seconds;     // --seconds S

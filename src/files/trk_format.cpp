@@ -20,7 +20,7 @@ ByteRange marked_track_range(const Song& song, uint16_t marked_track) {
 
 TrackParse parse_trk(std::span<const uint8_t> file) {
   TrackParse result;
-  if (file.size() < trk_magic.size() || std::memcmp(file.data(), trk_magic.data(), trk_magic.size()) != 0) {
+  if (!is_track_file(file)) {
     result.status = not_a_good_format;
     return result;
   }
@@ -40,6 +40,10 @@ std::array<uint8_t, trk_file_size> write_trk(const TrackCells& cells) {
   std::copy(cells.begin(), cells.end(), file.begin() + trk_header_size);
   std::copy(author_tag.begin(), author_tag.end(), file.begin() + trk_header_size + trk_cells_size);
   return file;
+}
+
+bool is_track_file(std::span<const uint8_t> file) {
+  return file.size() >= trk_magic.size() && std::memcmp(file.data(), trk_magic.data(), trk_magic.size()) == 0;
 }
 
 }  // namespace nw

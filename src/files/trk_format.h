@@ -30,6 +30,8 @@ struct TrackParse {
   std::string status;
 };
 TrackParse parse_trk(std::span<const uint8_t> file);
+// Whether the file starts as a track file does.
+bool is_track_file(std::span<const uint8_t> file);
 std::array<uint8_t, trk_file_size> write_trk(const TrackCells& cells);
 
 }  // namespace nw

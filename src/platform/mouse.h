@@ -13,6 +13,9 @@ class Mouse {
   virtual int read_press_count(int button) = 0;               // function 5: 0 left, 1 right
   virtual void set_horizontal_range(int min_x, int max_x) = 0;  // function 7
   virtual void set_vertical_range(int min_y, int max_y) = 0;    // function 8
+  // The wheel, which the DOS driver did not know: notches turned since last asked, positive away
+  // from the user (up the list), negative towards. A mouse without a wheel answers 0.
+  virtual int read_wheel() { return 0; }
 };
 
 }  // namespace nw

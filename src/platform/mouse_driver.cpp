@@ -16,6 +16,7 @@ void reset_driver(MouseDriver& driver) {
   driver.horizontal = fresh.horizontal;
   driver.vertical = fresh.vertical;
   driver.presses = fresh.presses;
+  driver.wheel = fresh.wheel;
   move_pointer(driver, driver.x, driver.y);
 }
 
@@ -41,5 +42,9 @@ void count_press(MouseDriver& driver, int button) { ++driver.presses[button & 1]
 int take_press_count(MouseDriver& driver, int button) {
   return std::exchange(driver.presses[button & 1], 0);
 }
+
+void turn_wheel(MouseDriver& driver, int notches) { driver.wheel += notches; }
+
+int take_wheel(MouseDriver& driver) { return std::exchange(driver.wheel, 0); }
 
 }  // namespace nw

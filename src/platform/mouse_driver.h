@@ -21,6 +21,7 @@ struct MouseDriver {
   PointerRange horizontal{0, screen_width - 1};
   PointerRange vertical{0, screen_height - 1};
   std::array<int, 2> presses{};
+  int wheel = 0;  // notches not yet read, positive away from the user
 };
 
 // Function 0: presses forgotten, the ranges the whole screen. The position stays where it is: on a
@@ -41,5 +42,9 @@ void move_pointer(MouseDriver& driver, int x, int y);
 void count_press(MouseDriver& driver, int button);
 // Function 5's count: the presses of the button since it was last asked, which it then forgets.
 int take_press_count(MouseDriver& driver, int button);
+
+// The wheel turned by `notches`; read_wheel's answer is the sum since it was last asked.
+void turn_wheel(MouseDriver& driver, int notches);
+int take_wheel(MouseDriver& driver);
 
 }  // namespace nw

@@ -15,6 +15,14 @@ class TickRoutine {
 // left and right chip apart.
 enum class OplChip : uint8_t { both = 0, left = 1, right = 2 };
 
+// Where the sound goes on the desktop: nothing the PC knew, all of it the user's choice. Sound off
+// still keeps time (the player and the play screens run as before, silently).
+struct SoundOutput {
+  bool on = true;
+  int buffer_frames = 256;  // 128, 256 or 512: shorter answers sooner, longer survives a busy machine
+  bool operator==(const SoundOutput&) const = default;
+};
+
 // The PC's system timer, speaker and OPL2 ports. The numbers (ports, registers, values, orders)
 // are the contract: whatever stands in for the hardware gives them the meaning they had.
 class SoundPorts {
@@ -39,6 +47,9 @@ class SoundPorts {
   virtual void opl_write(uint8_t reg, uint8_t value, OplChip chip = OplChip::both) = 0;
   // Whether the left and right chips are heard apart (a stereo song) or the left alone on both sides.
   virtual void set_opl_stereo(bool stereo) = 0;
+  // The desktop's sound device: on or off, and its buffer. Call it with interrupts released.
+  virtual void set_sound_output(const SoundOutput& output) { (void)output; }
+  virtual SoundOutput sound_output() const { return {}; }
 };
 
 // Holds interrupts for a scope.

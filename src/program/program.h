@@ -9,6 +9,7 @@
 #include "files/file_layer.h"
 #include "files/module_samples.h"
 #include "files/voice_files.h"
+#include "files/settings_file.h"
 #include "platform/machine.h"
 #include "platform/recovery_store.h"
 #include "playback/sequencer.h"
@@ -61,6 +62,10 @@ struct Program {
   // for copies a crash left. None (tests that do not ask for it): no autosave, nothing offered.
   RecoveryStore* recovery = nullptr;
   AutosaveState autosave;
+  // What the settings file keeps: as read at start, with every change the user made since (the
+  // command line's options apply to this run only and are not in it).
+  Settings settings;
+  std::filesystem::path settings_file;  // where they are kept; empty keeps nothing (tests, batch tools)
   // Set by the shell: the editors sit below the panel and ask for its redraws here.
   std::function<void(Program&, PanelField)> panel_redraw;
   // Set by the shell: the FILES BOX, asking for a file name under a mask (empty: cancelled), and

@@ -69,6 +69,10 @@ void wait_for_event(Ui ui, int px, int py, InputEvent& event) {
       if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
 
     if (k.empty()) {
+      if (ui.takes_drops) {
+        event.dropped_file = ui.machine.display.take_dropped_file();
+        if (!event.dropped_file.empty()) return;
+      }
       if (!p.has_mouse) continue;
       mouse.read_position(p.pointer_x, p.pointer_y);
       if (p.pointer_x != px || p.pointer_y != py) return;
@@ -80,6 +84,8 @@ void wait_for_event(Ui ui, int px, int py, InputEvent& event) {
         event.button = 2;
         return;
       }
+      event.wheel = mouse.read_wheel();
+      if (event.wheel != 0) return;
       continue;
     }
 
@@ -110,6 +116,7 @@ InputEvent poll_input(Ui ui) {
   if (p.has_mouse) {
     mouse.read_press_count(0);
     mouse.read_press_count(1);
+    mouse.read_wheel();
   }
   event.button = 0;
   if (p.has_mouse) {
@@ -123,7 +130,7 @@ InputEvent poll_input(Ui ui) {
     // The pointer is redrawn just after a retrace so that it never flickers half drawn.
     ui.machine.display.wait_retrace();
     erase_pointer(screen, p, px, py);
-    if (event.button != 0 || !event.key.empty()) return event;
+    if (event.any()) return event;
   }
 }
 

@@ -23,14 +23,22 @@ struct Ui {
   Machine& machine;
   PointerState& pointer;
   const Buffer& sprite_sheet;
+  // Whether a file dropped on the window ends the wait (the main screen acts on it); elsewhere it
+  // waits for the main screen.
+  bool takes_drops = false;
 };
 
 // What poll_input returns: button 1 left press or Insert, 2 right press or Delete, 3 Escape, with
 // key empty; or button 0 with key one upper-case letter A..Z, Ctrl+Z (undo) or Ctrl+Y (redo), or
-// Page Up or Page Down (the help screen's pages; the other screens pass them by).
+// Page Up or Page Down (the help screen's pages and the FM voice editor's bank; the other screens
+// pass them by); or button 0 and no key with the wheel turned (notches, positive away from the
+// user) or, where the Ui takes drops, the path of a file dropped on the window.
 struct InputEvent {
   int button = 0;
   std::string key;
+  int wheel = 0;
+  std::string dropped_file;
+  bool any() const { return button != 0 || !key.empty() || wheel != 0 || !dropped_file.empty(); }
 };
 
 // Ctrl+Z or Ctrl+Y, and which.
@@ -41,7 +49,7 @@ inline bool is_page_key(const std::string& k) {
 }
 
 // Draws the pointer, moves it with the mouse or the keys, and returns on a click, a click key,
-// Escape, a letter or a page key; the pointer is no longer drawn on return.
+// Escape, a letter, a page key, the wheel or a drop; the pointer is no longer drawn on return.
 InputEvent poll_input(Ui ui);
 
 // The OK / CANCEL box at (100, 60): 1 for OK (or "O"), 2 for CANCEL (or "C").

@@ -108,6 +108,16 @@ inline constexpr int dialog_title_y = 65;
 constexpr int dialog_message_y(int n, int i) { return 97 - 3 * n + 6 * i; }
 inline constexpr Region dialog_ok{109, 125, 158, 133};
 inline constexpr Region dialog_cancel{165, 125, 214, 133};
+// The CONFIG box lays its settings on the same face, one row each between the title and the
+// buttons: the name on the left, the value on the right; a click on the row changes the value.
+// Seven rows need the room of the face's logo, which is covered with the face's plain colour
+// (as found at settings_plain_x, settings_plain_y).
+inline constexpr Rect settings_area{103, 73, 118, 49};
+inline constexpr int settings_plain_x = 104, settings_plain_y = 118;  // on the screen, left of OK
+inline constexpr int settings_rows = 7;
+constexpr int settings_row_y(int i) { return 76 + 6 * i; }
+inline constexpr int settings_name_x = 107, settings_value_x = 183;
+constexpr Region settings_row(int i) { return {104, settings_row_y(i) - 1, 219, settings_row_y(i) + 5}; }
 
 // --- sprite sheet: the FM voice editor panel, copied to the same rows -----------------------------
 inline constexpr int fm_panel_top = 119;

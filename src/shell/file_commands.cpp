@@ -18,6 +18,9 @@ void remember_song_file(Program& program, const std::string& name) {
   program.song_file_base = name.size() >= 4 ? name.substr(0, name.size() - 4) : std::string();
 }
 
+// After a save that worked the STATUS line says what was written.
+void say_saved(Program& program, const std::string& name) { program.status_message = "SAVED " + name; }
+
 }  // namespace
 
 bool file_command_needs_no_song(const Program& program) { return !song_open(program.song); }
@@ -29,7 +32,10 @@ void load_nwt_command(Program& program) {
   remember_song_file(program, name);
   // A file that did not load leaves the program without a song and the panel as it was; the
   // reason waits on the STATUS line.
-  if (!load_song(program, name)) return;
+  if (load_song(program, name)) show_opened_song(program);
+}
+
+void show_opened_song(Program& program) {
   follow_order(program.session, program.song);
   refresh_panel(program);
   // Devices 4 and 5 have no button of their own: their highlight falls on the logo.
@@ -42,7 +48,7 @@ void save_nwt_command(Program& program) {
   const std::string name = file_dialog(program, "*.NWT");
   if (name.empty()) return;
   remember_song_file(program, name);
-  save_song(program, name);
+  if (save_song(program, name)) say_saved(program, name);
 }
 
 void load_track_command(Program& program) {
@@ -52,7 +58,7 @@ void load_track_command(Program& program) {
 
 void save_track_command(Program& program) {
   const std::string name = file_dialog(program, "*.TRK");
-  if (!name.empty()) save_track(program, name);
+  if (!name.empty() && save_track(program, name)) say_saved(program, name);
 }
 
 void load_mod_command(Program& program) {
@@ -73,7 +79,7 @@ void load_mod_command(Program& program) {
 
 void save_mod_command(Program& program) {
   const std::string name = file_dialog(program, "*.MOD");
-  if (!name.empty()) save_module(program, name);
+  if (!name.empty() && save_module(program, name)) say_saved(program, name);
 }
 
 }  // namespace nw

@@ -16,4 +16,8 @@ void save_track_command(Program& program);  // slot 10: the track marked with F7
 void load_mod_command(Program& program);    // slot 11: a module becomes a 4-voice AdLib song
 void save_mod_command(Program& program);    // slot 12: the notes and instrument names as a module
 
+// The panel after a whole song was loaded: its values, the device button of the song lit, PATTERN
+// following position 0 and the first track marked.
+void show_opened_song(Program& program);
+
 }  // namespace nw

@@ -13,6 +13,7 @@
 #include "files/error_report.h"
 #include "program/program.h"
 #include "screen/screen_layout.h"
+#include "shell/settings_store.h"
 
 namespace nw {
 namespace {
@@ -26,6 +27,7 @@ constexpr int name_x = L::files_name_field.x, name_y = L::files_name_field.y;
 constexpr int name_right = L::files_name_field.x + L::files_name_field.w;  // the cursor stops here: 12 characters
 constexpr int visible_rows = L::files_list_rows;
 constexpr int scroll_step = 9;
+constexpr int wheel_step = 3;  // rows per notch of the wheel, as desktop lists scroll
 
 void fill(uint8_t* screen, const L::Rect& r, uint8_t colour) { fill_screen_rect(screen, r.x, r.y, r.w, r.h, colour); }
 
@@ -191,6 +193,13 @@ bool click_row(FileDialog& d, int i) {
   return false;
 }
 
+// The list moved by `rows` (up when negative), never before the first record nor past the last
+// full page.
+void scroll_by(FileDialog& d, int rows) {
+  d.top = std::clamp(d.top + rows, 0, std::max(d.total - visible_rows, 0));
+  clear_list(d);
+}
+
 // One click; true when the dialog closes with d.name_text as its answer.
 bool handle_click(FileDialog& d, int x, int y) {
   if (L::files_ok.hit(x, y)) return true;
@@ -199,14 +208,8 @@ bool handle_click(FileDialog& d, int x, int y) {
     d.chosen_entry = -1;
     return true;
   }
-  if (L::files_scroll_up.hit(x, y)) {
-    d.top = std::max(d.top - scroll_step, 0);
-    clear_list(d);
-  }
-  if (L::files_scroll_down.hit(x, y)) {
-    d.top = d.top + scroll_step > d.total - visible_rows ? std::max(d.total - visible_rows, 0) : d.top + scroll_step;
-    clear_list(d);
-  }
+  if (L::files_scroll_up.hit(x, y)) scroll_by(d, -scroll_step);
+  if (L::files_scroll_down.hit(x, y)) scroll_by(d, scroll_step);
   // A bank's list has no name to type and no drive to change.
   if (d.entries == nullptr && L::files_name_region.hit(x, y)) type_name(d);
   if (const int drive = drive_at(x, y); d.entries == nullptr && drive >= 0) select_drive(d, drive);
@@ -241,6 +244,7 @@ void run_box(Program& program, FileDialog& d, const std::string& mask, void (*fi
       d.chosen_entry = -1;
       break;
     }
+    if (input.wheel != 0) scroll_by(d, -input.wheel * wheel_step);
     if (input.button != 1) continue;
     if (handle_click(d, program.pointer.pointer_x, program.pointer.pointer_y)) break;
   }
@@ -251,8 +255,10 @@ void run_box(Program& program, FileDialog& d, const std::string& mask, void (*fi
 }  // namespace
 
 std::string file_dialog(Program& program, const std::string& mask) {
+  go_to_remembered_folder(program, mask);
   FileDialog d(program, mask);
   run_box(program, d, mask, list_current_directory);
+  if (!d.name_text.empty()) remember_folder(program, mask);
   return d.name_text;
 }
 

@@ -7,6 +7,7 @@
 #include "shell/autosave.h"
 #include "shell/menu_commands.h"
 #include "shell/panel.h"
+#include "shell/song_opening.h"
 #include "platform/display.h"
 #include "program/program.h"
 #include "program/user_action.h"
@@ -98,8 +99,14 @@ void run_main_loop(Program& program, bool start_with_status_line) {
     // Every command is over here: the title shows the song's file and whether it has changed.
     update_window_title(program);
     int selected = -1;
+    Ui ui = program.ui();
+    ui.takes_drops = true;  // files dropped on the window open from here
     while (selected < 0) {
-      const InputEvent input = poll_input(program.ui());
+      const InputEvent input = poll_input(ui);
+      if (!input.dropped_file.empty()) {
+        open_dropped_file(program, input.dropped_file);
+        break;  // the STATUS line says what came of it
+      }
       if (is_undo_key(input.key)) {
         undo_step(program, is_redo_key(input.key));
         refresh_panel(program);

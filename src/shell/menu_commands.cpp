@@ -10,6 +10,8 @@
 #include "shell/help_screen.h"
 #include "shell/main_screen.h"
 #include "shell/panel.h"
+#include "shell/settings_box.h"
+#include "shell/song_opening.h"
 #include "program/program.h"
 
 namespace nw {
@@ -37,15 +39,17 @@ std::array<MenuCommand, menu_slot_count> build_commands() {
   std::array<MenuCommand, menu_slot_count> slots{};
   slots[slot_play] = {song_is_open, play_song};
   slots[slot_pattern] = {song_is_open, play_pattern_screen};
+  slots[slot_config] = {always, show_settings_box};
   slots[slot_about] = {always, show_help};
   slots[slot_quit] = {always, quit};
   slots[slot_edit] = {can_edit_pattern, edit_pattern};
   slots[slot_instrument] = {fm_voice_editor_available, edit_current_fm_voice};
-  slots[slot_load_nwt] = {file_command_needs_no_song, load_nwt_command};
+  // A newcomer who asks for a song while one is open is told how to close it.
+  slots[slot_load_nwt] = {file_command_needs_no_song, load_nwt_command, say_close_song_first};
   slots[slot_save_nwt] = {file_command_needs_song, save_nwt_command};
   slots[slot_load_track] = {file_command_needs_song, load_track_command};
   slots[slot_save_track] = {file_command_needs_song, save_track_command};
-  slots[slot_load_mod] = {file_command_needs_no_song, load_mod_command};
+  slots[slot_load_mod] = {file_command_needs_no_song, load_mod_command, say_close_song_first};
   slots[slot_save_mod] = {file_command_needs_song, save_mod_command};
   return slots;
 }
@@ -67,7 +71,9 @@ const std::array<MenuCommand, menu_slot_count>& menu_commands() {
 
 void perform_menu_command(Program& program, int slot) {
   const MenuCommand& command = menu_commands()[slot];
-  if (command.action != nullptr && command.condition(program)) command.action(program);
+  if (command.action == nullptr) return;
+  if (command.condition(program)) command.action(program);
+  else if (command.refused != nullptr) command.refused(program);
 }
 
 }  // namespace nw

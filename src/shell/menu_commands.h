@@ -5,10 +5,12 @@ namespace nw {
 
 struct Program;
 
-// A slot of the main menu: the command's condition and its action. An empty slot only flashes.
+// A slot of the main menu: the command's condition and its action, and what the STATUS line says
+// when the condition does not hold (nothing when `refused` is null). An empty slot only flashes.
 struct MenuCommand {
   bool (*condition)(const Program&) = nullptr;
   void (*action)(Program&) = nullptr;
+  void (*refused)(Program&) = nullptr;
 };
 
 inline constexpr int menu_slot_count = 15;

@@ -337,6 +337,14 @@ TEST_F(BatchTools, ErrorsSayTheStatusLineAndExitOne) {
   const ToolRun missing = run("--dump " + (dir / "none.nwt").string());
   EXPECT_EQ(missing.status, 1);
   EXPECT_NE(missing.err.find("K-DOS: ERROR N\xC2\xB0 53 FOUND!"), std::string::npos) << missing.err;
+  // The line names the file and says what the number means.
+  EXPECT_NE(missing.err.find("notewright: " + (dir / "none.nwt").string() + ": K-DOS: ERROR N\xC2\xB0 53 FOUND! FILE NOT FOUND\n"),
+            std::string::npos)
+      << missing.err;
+  const ToolRun no_folder = run("--render " + (dir / "gone/x.mod").string() + " -o " + (dir / "x.wav").string());
+  EXPECT_NE(no_folder.err.find((dir / "gone/x.mod").string() + ": K-DOS: ERROR N\xC2\xB0 76 FOUND! PATH NOT FOUND"),
+            std::string::npos)
+      << no_folder.err;
   EXPECT_FALSE(std::filesystem::exists(dir / "none.nwt"));  // looking for it does not create it
   // Names are matched without regard to case, as the tracker matches them.
   const std::string song = make_fm_song();

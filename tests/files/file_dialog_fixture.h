@@ -70,6 +70,11 @@ class WatchedInput final : public Keyboard, public Mouse {
   }
   void set_horizontal_range(int min_x, int max_x) override { machine_.set_horizontal_range(min_x, max_x); }
   void set_vertical_range(int min_y, int max_y) override { machine_.set_vertical_range(min_y, max_y); }
+  int read_wheel() override {
+    const int n = machine_.read_wheel();
+    if (n != 0) seen();
+    return n;
+  }
 
  private:
   void seen() {

@@ -222,6 +222,30 @@ TEST_F(FileDialogTest, ScrollsByNineWithinTheRecords) {
   EXPECT_EQ(row(0, 0, directory_colour), "        .   ");
 }
 
+TEST_F(FileDialogTest, TheWheelScrollsThreeRowsANotchWithinTheRecords) {
+  for (int i = 0; i < 23; ++i) folder.file("F" + std::to_string(10 + i) + ".MOD");
+  // 25 records, ten rows shown: the last full page starts at record 15.
+  const auto file_row = [](int record) { return "F" + std::to_string(8 + record) + "     .MOD"; };
+  headless.wheel(-1);  // towards the user: down the list
+  headless.wheel(-4);  // past the end: held at the last page
+  headless.wheel(2);
+  headless.wheel(5);   // past the start: held at the first record
+  headless.click(cancel_x, cancel_y);
+  EXPECT_EQ(run("*.MOD"), "");
+  ASSERT_EQ(input.frames().size(), 5u);
+  // Each frame is the list as it stood when the next notch or click came.
+  const int expected_top[] = {0, 3, 15, 9, 0};
+  for (int event = 1; event < 5; ++event) {
+    const int top = expected_top[event];
+    if (top >= 2) {
+      EXPECT_EQ(row(event, 0, file_colour), file_row(top)) << event;
+    }
+    EXPECT_EQ(row(event, 9, file_colour), file_row(top + 9)) << event;
+  }
+  EXPECT_EQ(row(4, 0, directory_colour), "        .   ");
+  EXPECT_TRUE(screen_restored());
+}
+
 TEST_F(FileDialogTest, DriveAIsTheStartFolderAndADriveWithoutARootKeepsTheListing) {
   folder.folder("sub");
   folder.file("sub/deep.nwt");

@@ -13,6 +13,8 @@ work=$(mktemp -d)
 cd "$work" || exit 1
 # The tracker keeps its recovery copies in the test's folder, never in the user's state folder.
 export XDG_STATE_HOME="$work/state"
+# The program reads and keeps its settings here, never in the user's own folder.
+export XDG_CONFIG_HOME="$PWD/config"
 
 finish() {
   cat check.txt out.txt err.txt 2>/dev/null

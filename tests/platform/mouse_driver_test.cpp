@@ -82,5 +82,17 @@ TEST(MouseDriver, ResetForgetsPressesAndGivesBackTheWholeScreen) {
   EXPECT_EQ(d.y, 0);
 }
 
+TEST(MouseDriver, TheWheelAddsUpItsNotchesUntilReadAndResetForgetsThem) {
+  MouseDriver d;
+  turn_wheel(d, 1);
+  turn_wheel(d, 2);
+  turn_wheel(d, -1);
+  EXPECT_EQ(take_wheel(d), 2);
+  EXPECT_EQ(take_wheel(d), 0);
+  turn_wheel(d, -3);
+  reset_driver(d);
+  EXPECT_EQ(take_wheel(d), 0);
+}
+
 }  // namespace
 }  // namespace nw

@@ -54,27 +54,12 @@ struct FileFlows : TrackerFixture {
     machine.click(row_x, row_y(i));
   }
 
-  std::string field(int y) { return read_text(screen(), panel::value_x, y, 3, 0); }
   Bytes store(const Buffer& b) { return Bytes(b.bytes.begin(), b.bytes.end()); }
   // The panel of values with the device buttons, as pixels.
   Bytes panel_pixels() {
     Bytes out;
     for (int y = 0; y < 110; ++y) out.insert(out.end(), screen() + 320 * y, screen() + 320 * y + 120);
     return out;
-  }
-  bool device_lit(int device) {
-    const int x = main_screen::device_x + 1, y = main_screen::device_y(device - 1) + 1;
-    return machine.pixel(x, y) == (program.main_screen_picture().at(static_cast<uint16_t>(320 * y + x)) ^ 3);
-  }
-  // The STATUS line as the main loop draws a message.
-  bool status_line_shows(const std::string& message) {
-    std::vector<uint8_t> expected(screen(), screen() + 65536);
-    fill_screen_rect(expected.data(), main_screen::status_x, main_screen::status_y, main_screen::status_w, 5, 2);
-    draw_text(expected.data(), message, main_screen::status_x, main_screen::status_y, 12, 1);
-    for (int y = main_screen::status_y; y < main_screen::status_y + 5; ++y)
-      for (int x = main_screen::status_x; x < main_screen::status_x + main_screen::status_w; ++x)
-        if (expected[static_cast<size_t>(320 * y + x)] != machine.pixel(x, y)) return false;
-    return true;
   }
   uint8_t note_at(int pattern, int row, int track) {
     return program.song.pattern_store.at(cell_offset(program.song.tracks, pattern, row, track));
@@ -92,7 +77,7 @@ TEST_F(FileFlows, SaveNwtCloseAndLoadNwtBringTheSongBack) {
   ASSERT_TRUE(machine.script_done());
   ASSERT_EQ(note_at(0, 2, 0) & 15, 7);  // the notes went in: C, D#, F#
   ASSERT_TRUE(std::filesystem::exists(folder.path() / "FLOW.NWT"));
-  EXPECT_TRUE(status_line_shows(""));
+  EXPECT_TRUE(status_line_shows("SAVED FLOW.NWT"));
   const Bytes patterns = store(program.song.pattern_store), header = store(program.song.song_header);
   const Bytes panel = panel_pixels();
   EXPECT_TRUE(device_lit(2));
@@ -133,7 +118,7 @@ TEST_F(FileFlows, AnSbProSongLoadedClosedAndStartedAgainKeepsItsVoicesAndSaves) 
   EXPECT_TRUE(machine.script_done());
   EXPECT_EQ(program.song.tracks, 18);
   EXPECT_EQ(program.session.voices, 9);
-  EXPECT_TRUE(status_line_shows(""));
+  EXPECT_TRUE(status_line_shows("SAVED AGAIN.NWT"));
   EXPECT_TRUE(std::filesystem::exists(folder.path() / "AGAIN.NWT"));
 }
 

@@ -213,7 +213,7 @@ TEST_F(FileCommandsTest, SaveNwtCloseAndLoadNwtGiveTheSameSongBack) {
 
   type_name("tune");
   command(slot_save_nwt);
-  EXPECT_EQ(program.status_message, "");
+  EXPECT_EQ(program.status_message, "SAVED TUNE.NWT");
   EXPECT_EQ(program.song_file_base, "TUNE");
   EXPECT_EQ(file_bytes("TUNE.NWT").size(), 50u + 3 + 4352 + 2 * 3 * 256 + 11);
 
@@ -243,7 +243,7 @@ TEST_F(FileCommandsTest, SaveTrackAndLoadItIntoAnotherPatternsMarkedTrack) {
   program.song_file_base = "SONG";
   type_name("bass");
   command(slot_save_track);
-  EXPECT_EQ(program.status_message, "");
+  EXPECT_EQ(program.status_message, "SAVED BASS.TRK");
   ASSERT_TRUE(std::filesystem::exists(folder.path() / "BASS.TRK"));
 
   program.session.marked_track = 1 * 256 + 2;
@@ -293,7 +293,7 @@ TEST_F(FileCommandsTest, SaveModWritesAModuleThatLoadsBackWithTheSameNotes) {
   }
   type_name("out");
   command(slot_save_mod);
-  EXPECT_EQ(program.status_message, "");
+  EXPECT_EQ(program.status_message, "SAVED OUT.MOD");
   EXPECT_EQ(program.song_file_base, "");  // SAVE MOD does not name the song
   const Bytes module = file_bytes("OUT.MOD");
   ASSERT_EQ(module.size(), 1084u + 2 * 1024);

@@ -213,7 +213,7 @@ TEST_F(MainScreen, EmptySlotsOnlyFlash) {
   machine.click(300, 150);
   run();
   const std::vector<uint8_t> before(screen(), screen() + 64000);
-  for (int slot : {int{slot_config}, 13, 14}) click_menu(slot);
+  for (int slot : {13, 14}) click_menu(slot);
   run();
   EXPECT_EQ(std::vector<uint8_t>(screen(), screen() + 64000), before);
 }

@@ -14,6 +14,8 @@ fi
 program=$(realpath "$2")
 cd "$3" || exit 1
 export XDG_STATE_HOME="$PWD/state"
+# Its settings too: a window scale kept by the user must not change the clicks.
+export XDG_CONFIG_HOME="$PWD/config"
 copies="$XDG_STATE_HOME/notewright"
 
 fail() { echo "recovery window test: $1" >&2; cat err-*.txt >&2 2>/dev/null; exit 1; }

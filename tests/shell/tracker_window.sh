@@ -12,6 +12,8 @@ program=$(realpath "$2")
 cd "$3" || exit 99
 # The tracker keeps its recovery copies in the test's folder, never in the user's state folder.
 export XDG_STATE_HOME="$PWD/state"
+# The program reads and keeps its settings here, never in the user's own folder.
+export XDG_CONFIG_HOME="$PWD/config"
 
 "$program" --square-pixels --scale=3 > out.txt 2> err.txt &
 pid=$!

@@ -96,6 +96,20 @@ void AudioEngine::opl_write(uint8_t reg, uint8_t value, OplChip chip) {
   if (chip != OplChip::left) opl_->write(1, reg, value);
 }
 
+void AudioEngine::set_sound_output(const SoundOutput& output) {
+  {
+    std::lock_guard<std::recursive_mutex> held(lock_);
+    output_ = output;
+  }
+  // Reopening a device waits for its callback, which takes the lock: never call it holding it.
+  if (follow_output_) follow_output_(output);
+}
+
+SoundOutput AudioEngine::sound_output() const {
+  std::lock_guard<std::recursive_mutex> held(lock_);
+  return output_;
+}
+
 void AudioEngine::set_opl_stereo(bool stereo) {
   std::lock_guard guard(lock_);
   stereo_ = stereo;

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -75,6 +76,11 @@ class AudioEngine final : public SoundPorts {
   void speaker_off() override;
   void opl_write(uint8_t reg, uint8_t value, OplChip chip = OplChip::both) override;
   void set_opl_stereo(bool stereo) override;
+  void set_sound_output(const SoundOutput& output) override;
+  SoundOutput sound_output() const override;
+  // What carries a new sound output to the device behind the engine (the SDL machine reopens its
+  // audio device); called on the caller's thread, with the engine's lock not held.
+  void on_sound_output(std::function<void(const SoundOutput&)> follow) { follow_output_ = std::move(follow); }
 
   // Renders `frames` interleaved stereo frames (left, right), running the installed tick routine
   // at its exact sample positions. Called from the audio device callback or offline.
@@ -111,6 +117,8 @@ class AudioEngine final : public SoundPorts {
   bool in_tick_ = false;
   bool recording_ = false;
   std::vector<PortEvent> recorded_;
+  SoundOutput output_;
+  std::function<void(const SoundOutput&)> follow_output_;
 };
 
 }  // namespace nw

@@ -67,6 +67,31 @@ void HeadlessMachine::move(int x, int y, int wait_frames) {
   push(s);
 }
 
+void HeadlessMachine::wheel(int notches, int wait_frames) {
+  Step s;
+  s.kind = Step::Kind::wheel;
+  s.x = notches;
+  s.wait_frames = wait_frames;
+  push(s);
+}
+
+void HeadlessMachine::drop_file(const std::string& path, int wait_frames) {
+  Step s;
+  s.kind = Step::Kind::drop;
+  s.key_string = path;
+  s.wait_frames = wait_frames;
+  push(s);
+}
+
+std::string HeadlessMachine::take_dropped_file() {
+  if (dropped_files_.empty()) return {};
+  std::string path = std::move(dropped_files_.front());
+  dropped_files_.pop_front();
+  if (mouse_pending_ && pending_kind_ == Step::Kind::drop) mouse_pending_ = false;
+  idle_ = false;
+  return path;
+}
+
 uint64_t HeadlessMachine::due_time() const {
   return last_release_time_ + static_cast<uint64_t>(script_.front().wait_frames) * subframes;
 }
@@ -82,6 +107,8 @@ void HeadlessMachine::release(const Step& step) {
       if (step.button != 1) count_press(mouse_, 0);
       if (step.button != 0) count_press(mouse_, 1);
       break;
+    case Step::Kind::wheel: turn_wheel(mouse_, step.x); break;
+    case Step::Kind::drop: dropped_files_.push_back(step.key_string); break;
     case Step::Kind::call: break;
   }
   if (script_.empty()) run_out_since_ = time_;
@@ -206,5 +233,14 @@ int HeadlessMachine::read_press_count(int button) {
 void HeadlessMachine::set_horizontal_range(int min_x, int max_x) { limit_horizontal(mouse_, min_x, max_x); }
 
 void HeadlessMachine::set_vertical_range(int min_y, int max_y) { limit_vertical(mouse_, min_y, max_y); }
+
+int HeadlessMachine::read_wheel() {
+  const int notches = take_wheel(mouse_);
+  if (notches != 0) {
+    idle_ = false;
+    if (mouse_pending_ && pending_kind_ == Step::Kind::wheel) mouse_pending_ = false;
+  }
+  return notches;
+}
 
 }  // namespace nw

@@ -50,6 +50,9 @@ class HeadlessMachine final : public Display, public Keyboard, public Mouse, pub
   void right_click(int x, int y, int wait_frames = 0);
   void click_both(int x, int y, int wait_frames = 0);  // left and right pressed together
   void move(int x, int y, int wait_frames = 0);
+  void wheel(int notches, int wait_frames = 0);  // positive away from the user
+  // The user drops a file (a host path) on the window.
+  void drop_file(const std::string& path, int wait_frames = 0);
   // Runs `check` when the program next waits for input at this point of the script: a test's
   // look at the screen or the song in the middle of a flow (a help screen still open, say).
   void call(std::function<void()> check, int wait_frames = 0);
@@ -85,6 +88,9 @@ class HeadlessMachine final : public Display, public Keyboard, public Mouse, pub
   // The user closes the window here (a step of the script, like a key).
   void close_window(int wait_frames = 0);
   const std::string& title() const { return title_; }
+  void set_window_settings(const WindowSettings& settings) override { window_ = settings; }
+  WindowSettings window_settings() override { return window_; }
+  std::string take_dropped_file() override;
 
   // --- Keyboard -------------------------------------------------------------------------------
   std::string read_key() override;
@@ -101,13 +107,14 @@ class HeadlessMachine final : public Display, public Keyboard, public Mouse, pub
   int read_press_count(int button) override;
   void set_horizontal_range(int min_x, int max_x) override;
   void set_vertical_range(int min_y, int max_y) override;
+  int read_wheel() override;
 
  private:
   struct Step {
-    enum class Kind { key, move, press, call } kind = Kind::key;
+    enum class Kind { key, move, press, wheel, drop, call } kind = Kind::key;
     std::function<void()> check;
     std::string key_string;
-    int x = 0, y = 0, button = 0;  // button 0 left, 1 right, 2 both
+    int x = 0, y = 0, button = 0;  // button 0 left, 1 right, 2 both; x the wheel's notches
     int wait_frames = 0;
   };
   void push(Step step);
@@ -133,6 +140,8 @@ class HeadlessMachine final : public Display, public Keyboard, public Mouse, pub
   bool capture_ = false;
   std::vector<int16_t> audio_;
   std::string title_ = "NOTEWRIGHT";
+  WindowSettings window_;
+  std::deque<std::string> dropped_files_;
   std::function<bool()> close_guard_;
   std::function<void()> idle_task_;
 };

@@ -7,8 +7,12 @@
 
 namespace nw {
 
-SdlAudioDevice::SdlAudioDevice(AudioEngine& engine) : engine_(engine) {
-  if (engine_.sample_rate() != sample_rate_hz) {
+SdlAudioDevice::SdlAudioDevice(AudioEngine& engine, const SoundOutput& output)
+    : engine_(engine), buffer_frames_(static_cast<uint16_t>(output.buffer_frames > 0 ? output.buffer_frames
+                                                                                    : default_buffer_frames)) {
+  if (!output.on) {
+    error_ = "sound is off";
+  } else if (engine_.sample_rate() != sample_rate_hz) {
     error_ = "the audio engine runs at another rate than the device";
   } else if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error_ = SDL_GetError();
@@ -19,7 +23,7 @@ SdlAudioDevice::SdlAudioDevice(AudioEngine& engine) : engine_(engine) {
     want.freq = static_cast<int>(sample_rate_hz);
     want.format = AUDIO_S16SYS;
     want.channels = 2;
-    want.samples = buffer_frames;
+    want.samples = buffer_frames_;
     want.callback = &SdlAudioDevice::fill;
     want.userdata = this;
     SDL_AudioSpec have{};
@@ -51,12 +55,12 @@ void SdlAudioDevice::fill(void* self, uint8_t* stream, int bytes) {
 
 void SdlAudioDevice::run_silent_clock() {
   using clock = std::chrono::steady_clock;
-  std::vector<int16_t> discard(size_t{buffer_frames} * 2);
+  std::vector<int16_t> discard(size_t{buffer_frames_} * 2);
   const auto start = clock::now();
   uint64_t frames = 0;
   while (!stop_clock_) {
-    engine_.render(discard.data(), buffer_frames);
-    frames += buffer_frames;
+    engine_.render(discard.data(), buffer_frames_);
+    frames += buffer_frames_;
     // Pace by the total rendered so far, so the clock does not drift with sleep overshoot.
     const auto due = start + std::chrono::microseconds(frames * 1000000 / sample_rate_hz);
     std::this_thread::sleep_until(due);

@@ -12,11 +12,11 @@ namespace nw {
 // closed when this object goes. Its callback asks the engine for the next buffer, so the engine's
 // tick routine (the sequencer) runs on the audio thread, sample-accurately.
 //
-// The buffer is kept short (256 frames, 5.3 ms at 48 kHz) so that a note preview written by the
-// main thread is heard within about 10 ms. The engine must be made at `sample_rate_hz`; SDL
+// The buffer is kept short (256 frames, 5.3 ms at 48 kHz unless the user chose 128 or 512) so that
+// a note preview written by the main thread is heard within about 10 ms. The engine must be made at `sample_rate_hz`; SDL
 // converts if the hardware runs at another rate.
 //
-// When no audio device can be opened the program still needs its timer: the tick routine is what
+// With the sound off, or when no audio device can be opened, the program still needs its timer: the tick routine is what
 // plays a song and moves the play screens. A silent clock thread then renders the engine at the
 // same pace into nowhere, and `error()` says why there is no sound.
 //
@@ -27,9 +27,10 @@ namespace nw {
 class SdlAudioDevice {
  public:
   static constexpr uint32_t sample_rate_hz = 48000;
-  static constexpr uint16_t buffer_frames = 256;
+  static constexpr uint16_t default_buffer_frames = 256;
 
-  explicit SdlAudioDevice(AudioEngine& engine);
+  // With output.on false no device is opened and the silent clock keeps time.
+  explicit SdlAudioDevice(AudioEngine& engine, const SoundOutput& output = {});
   ~SdlAudioDevice();
   SdlAudioDevice(const SdlAudioDevice&) = delete;
   SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
@@ -45,6 +46,7 @@ class SdlAudioDevice {
   void run_silent_clock();
 
   AudioEngine& engine_;
+  uint16_t buffer_frames_ = default_buffer_frames;
   uint32_t device_ = 0;  // SDL_AudioDeviceID; 0 when none is open
   bool subsystem_ = false;
   std::string error_;

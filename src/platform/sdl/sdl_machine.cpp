@@ -27,6 +27,7 @@ bool parse_sdl_option(std::string_view word, SdlOptions& options) {
   if (word == "--square-pixels") options.screen.square_pixels = true;
   else if (word == "--fullscreen") options.screen.fullscreen = true;
   else if (word == "--no-sound") options.sound = false;
+  else if (word == "--sound") options.sound = true;
   else if (word.starts_with("--scale=")) {
     const std::string_view digits = word.substr(8);
     int scale = 0;
@@ -41,18 +42,26 @@ bool parse_sdl_option(std::string_view word, SdlOptions& options) {
 
 SdlMachine::SdlMachine(const SdlOptions& options)
     : engine_(SdlAudioDevice::sample_rate_hz), screen_(options.screen) {
-  if (options.sound) sound_ = std::make_unique<SdlAudioDevice>(engine_);
+  const SoundOutput output{options.sound, options.buffer_frames};
+  engine_.set_sound_output(output);
+  sound_ = std::make_unique<SdlAudioDevice>(engine_, output);
+  // A new buffer or sound switched on or off opens the device again; without a device a silent
+  // clock keeps the player's time.
+  engine_.on_sound_output([this](const SoundOutput& wanted) {
+    sound_.reset();
+    sound_ = std::make_unique<SdlAudioDevice>(engine_, wanted);
+  });
   SDL_StartTextInput();
   present_if_changed();
 }
 
 SdlMachine::~SdlMachine() {
+  engine_.on_sound_output({});
   sound_.reset();  // the audio thread stops before the engine goes
   SDL_StopTextInput();
 }
 
 std::string SdlMachine::sound_error() const {
-  if (!sound_) return "sound is off";
   return sound_->has_sound() ? std::string() : sound_->error();
 }
 
@@ -94,6 +103,20 @@ void SdlMachine::set_video_mode() {
 void SdlMachine::set_palette_entry(uint8_t index, uint8_t red, uint8_t green, uint8_t blue) {
   if (set_dac_entry(vga_, index, red, green, blue)) palette_changed_ = true;
   idle_ = false;
+}
+
+void SdlMachine::set_window_settings(const WindowSettings& settings) {
+  screen_.apply(settings);
+  expose_ = true;
+  idle_ = false;
+  present_if_changed();
+}
+
+std::string SdlMachine::take_dropped_file() {
+  if (dropped_files_.empty()) return {};
+  std::string path = std::move(dropped_files_.front());
+  dropped_files_.pop_front();
+  return path;
 }
 
 // --- time ---------------------------------------------------------------------------------------
@@ -211,6 +234,17 @@ void SdlMachine::handle(const SDL_Event& event) {
       if (event.button.button == SDL_BUTTON_RIGHT) count_press(mouse_, 1);
       break;
     }
+    case SDL_MOUSEWHEEL: {
+      const int notches = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+      turn_wheel(mouse_, notches);
+      break;
+    }
+    case SDL_DROPFILE:
+      if (event.drop.file != nullptr) {
+        dropped_files_.emplace_back(event.drop.file);
+        SDL_free(event.drop.file);
+      }
+      break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
         expose_ = true;
@@ -278,5 +312,10 @@ int SdlMachine::read_press_count(int button) {
 void SdlMachine::set_horizontal_range(int min_x, int max_x) { limit_horizontal(mouse_, min_x, max_x); }
 
 void SdlMachine::set_vertical_range(int min_y, int max_y) { limit_vertical(mouse_, min_y, max_y); }
+
+int SdlMachine::read_wheel() {
+  present_if_changed();
+  return take_wheel(mouse_);
+}
 
 }  // namespace nw

@@ -28,17 +28,19 @@ class SdlAudioDevice;
 struct SdlOptions {
   SdlScreenOptions screen;
   bool sound = true;  // open the audio device (without it the engine still keeps time)
+  int buffer_frames = 256;  // the audio device's buffer: 128, 256 or 512 frames
 };
 
 // Takes one command-line word meant for the window: --scale=N (1 to 16), --square-pixels,
-// --fullscreen, --no-sound. False when the word is none of them (or N is out of range).
+// --fullscreen, --no-sound, --sound. False when the word is none of them (or N is out of range).
 bool parse_sdl_option(std::string_view word, SdlOptions& options);
 // One line per option, for the program's --help.
 inline constexpr const char* sdl_options_help =
-    "  --scale=N          zoom the window N times (1 to 16, default 3)\n"
+    "  --scale=N          zoom the window N times (1 to 16; default the largest that fits)\n"
     "  --square-pixels    square pixels instead of the 4:3 picture of a VGA monitor\n"
     "  --fullscreen       start in full screen (Alt+Enter toggles it)\n"
-    "  --no-sound         do not open the sound device\n";
+    "  --no-sound         do not open the sound device\n"
+    "  --sound            open it even when the settings have the sound off\n";
 
 // The PC of the real program: a window for the VGA, the desktop's keyboard and mouse, and the
 // host's sound device behind the audio engine.
@@ -49,7 +51,7 @@ inline constexpr const char* sdl_options_help =
 // next frame when asked again with nothing having happened in between (no drawing, no palette
 // change, no retrace wait, no input), and a poll of the retrace bit sleeps until the bit changes.
 //
-// Alt+Enter toggles full screen; F12 writes the picture as notewright-NNNN.png in the current
+// Alt+Enter toggles full screen; a file dropped on the window waits for take_dropped_file; F12 writes the picture as notewright-NNNN.png in the current
 // folder and prints the name. Closing the window ends the program (ProgramEnd) wherever it waits.
 class SdlMachine final : public Display, public Keyboard, public Mouse, public Clock {
  public:
@@ -79,6 +81,10 @@ class SdlMachine final : public Display, public Keyboard, public Mouse, public C
   bool retrace_in_progress() override;
   void set_title(const std::string& title) override { screen_.set_title(title); }
   void set_close_guard(std::function<bool()> guard) override { close_guard_ = std::move(guard); }
+  void set_window_settings(const WindowSettings& settings) override;
+  WindowSettings window_settings() override { return screen_.settings(); }
+  int largest_window_scale() override { return screen_.largest_scale(); }
+  std::string take_dropped_file() override;
 
   // --- Keyboard -------------------------------------------------------------------------------
   std::string read_key() override;
@@ -95,6 +101,7 @@ class SdlMachine final : public Display, public Keyboard, public Mouse, public C
   int read_press_count(int button) override;
   void set_horizontal_range(int min_x, int max_x) override;
   void set_vertical_range(int min_y, int max_y) override;
+  int read_wheel() override;
 
  private:
   using time_point = FrameClock::time_point;
@@ -122,6 +129,7 @@ class SdlMachine final : public Display, public Keyboard, public Mouse, public C
   bool last_retrace_answer_ = false;
 
   KeyBuffer keys_;
+  std::deque<std::string> dropped_files_;
   std::string drop_text_;  // the text input that follows a keypad digit already queued
 
   MouseDriver mouse_;

@@ -6,6 +6,7 @@
 
 #include "platform/display.h"
 #include "platform/host/png_file.h"
+#include "platform/sdl/window_manager.h"
 
 namespace nw {
 namespace {
@@ -29,14 +30,25 @@ bool drawn_by_processor(SDL_Renderer* renderer) {
          text.find("Software Rasterizer") != std::string::npos || text.find("SWR") != std::string::npos;
 }
 
+// What a window manager takes around a window: a title bar and thin borders.
+constexpr int frame_w = 16, frame_h = 48;
+
 }  // namespace
 
+int fitting_scale(int usable_w, int usable_h, bool square_pixels) {
+  const int tall = square_pixels ? screen_height : 240;
+  return std::max(1, std::min((usable_w - frame_w) / screen_width, (usable_h - frame_h) / tall));
+}
+
 SdlScreen::SdlScreen(const SdlScreenOptions& options) : options_(options) {
-  options_.scale = std::max(1, options_.scale);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) fail("cannot start the video");
-  const int tall = options_.square_pixels ? screen_height : 240;
-  uint32_t flags = SDL_WINDOW_RESIZABLE;
-  if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (options_.scale <= 0) {
+    SDL_Rect usable{};
+    options_.scale = SDL_GetDisplayUsableBounds(0, &usable) == 0 ? fitting_scale(usable.w, usable.h, options_.square_pixels)
+                                                                 : 3;
+  }
+  const int tall = picture_height();
+  const uint32_t flags = SDL_WINDOW_RESIZABLE;
   window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              screen_width * options_.scale, tall * options_.scale, flags);
   if (window_ == nullptr) fail("cannot open the window");
@@ -56,6 +68,8 @@ SdlScreen::SdlScreen(const SdlScreenOptions& options) : options_(options) {
   SDL_SetTextureScaleMode(picture_, SDL_ScaleModeNearest);
   // The program draws its own pointer.
   SDL_ShowCursor(SDL_DISABLE);
+  // Full screen once the window is there, so that leaving it finds the window's own size.
+  if (options_.fullscreen) enter_fullscreen();
 }
 
 SdlScreen::~SdlScreen() {
@@ -69,7 +83,7 @@ SdlScreen::~SdlScreen() {
 SDL_Rect SdlScreen::picture_rect(int& whole_scale) const {
   int out_w = 0, out_h = 0;
   SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
-  const int tall = options_.square_pixels ? screen_height : 240;
+  const int tall = picture_height();
   whole_scale = std::min(out_w / screen_width, out_h / tall);
   int w = 0, h = 0;
   if (whole_scale >= 1) {
@@ -121,8 +135,66 @@ void SdlScreen::present(const uint8_t* pixels, const uint8_t* dac) {
 void SdlScreen::set_title(const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); }
 
 void SdlScreen::toggle_fullscreen() {
-  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  WindowSettings now = settings();
+  now.fullscreen = !now.fullscreen;
+  apply(now);
+}
+
+WindowSettings SdlScreen::settings() const {
+  const bool full = own_fullscreen_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  return WindowSettings{options_.scale, options_.square_pixels, full};
+}
+
+int SdlScreen::largest_scale() const {
+  SDL_Rect usable{};
+  const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+  if (SDL_GetDisplayUsableBounds(display, &usable) != 0) return options_.scale;
+  return std::max(options_.scale, fitting_scale(usable.w, usable.h, options_.square_pixels));
+}
+
+void SdlScreen::size_window() {
+  SDL_SetWindowMinimumSize(window_, screen_width, picture_height());
+  SDL_SetWindowSize(window_, screen_width * options_.scale, picture_height() * options_.scale);
+}
+
+void SdlScreen::enter_fullscreen() {
+  if (has_window_manager(window_)) {
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    return;
+  }
+  SDL_Rect display{};
+  if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &display) != 0) return;
+  SDL_SetWindowBordered(window_, SDL_FALSE);
+  SDL_SetWindowPosition(window_, display.x, display.y);
+  SDL_SetWindowSize(window_, display.w, display.h);
+  SDL_RaiseWindow(window_);
+  own_fullscreen_ = true;
+}
+
+void SdlScreen::leave_fullscreen() {
+  if (own_fullscreen_) {
+    own_fullscreen_ = false;
+    SDL_SetWindowBordered(window_, SDL_TRUE);
+    size_window();
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    return;
+  }
+  SDL_SetWindowFullscreen(window_, 0);
+  size_window();  // back at the zoom it had, not at whatever the full screen left
+}
+
+void SdlScreen::apply(const WindowSettings& wanted) {
+  const WindowSettings now = settings();
+  options_.scale = std::max(1, wanted.scale);
+  options_.square_pixels = wanted.square_pixels;
+  if (wanted.fullscreen != now.fullscreen) {
+    if (wanted.fullscreen)
+      enter_fullscreen();
+    else
+      leave_fullscreen();
+  } else if (!wanted.fullscreen && (wanted.scale != now.scale || wanted.square_pixels != now.square_pixels)) {
+    size_window();
+  }
 }
 
 void SdlScreen::output_per_window(double& sx, double& sy) const {

@@ -185,5 +185,52 @@ TEST_F(SdlMachineTest, TheRetraceBitChangesOnEveryReadOfABusyLoop) {
   }
 }
 
+TEST_F(SdlMachineTest, TheWheelsNotchesAddUpAsTheUserTurnedIt) {
+  for (const auto& [notches, direction] : {std::pair{2, SDL_MOUSEWHEEL_NORMAL}, std::pair{3, SDL_MOUSEWHEEL_FLIPPED}}) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.y = notches;
+    e.wheel.direction = static_cast<uint32_t>(direction);
+    SDL_PushEvent(&e);
+  }
+  for (int i = 0; i < 3; ++i) machine.read_key();
+  EXPECT_EQ(machine.read_wheel(), 2 - 3);  // a flipped wheel turned away from the user is a turn towards
+  EXPECT_EQ(machine.read_wheel(), 0);
+}
+
+TEST_F(SdlMachineTest, DroppedFilesWaitInOrderUntilTaken) {
+  for (const char* path : {"/home/me/a song.nwt", "/tmp/b.trk"}) {
+    SDL_Event e{};
+    e.type = SDL_DROPFILE;
+    e.drop.file = SDL_strdup(path);  // SDL hands the name over; the machine frees it
+    SDL_PushEvent(&e);
+  }
+  for (int i = 0; i < 3; ++i) machine.read_key();
+  EXPECT_EQ(machine.take_dropped_file(), "/home/me/a song.nwt");
+  EXPECT_EQ(machine.take_dropped_file(), "/tmp/b.trk");
+  EXPECT_EQ(machine.take_dropped_file(), "");
+}
+
+TEST_F(SdlMachineTest, TheWindowTakesANewScaleAndAspectAtOnce) {
+  machine.set_window_settings(WindowSettings{2, true, false});
+  EXPECT_EQ(machine.window_settings(), (WindowSettings{2, true, false}));
+  machine.set_window_settings(WindowSettings{4, false, false});
+  EXPECT_EQ(machine.window_settings(), (WindowSettings{4, false, false}));
+  EXPECT_GE(machine.largest_window_scale(), 4);
+}
+
+TEST_F(SdlMachineTest, TheSoundDeviceOpensAgainWithTheUsersBufferOrCloses) {
+  EXPECT_EQ(machine.sound_error(), "sound is off");
+  machine.engine().set_sound_output(SoundOutput{true, 128});
+  EXPECT_EQ(machine.sound_error(), "");  // the dummy device plays
+  EXPECT_EQ(machine.engine().sound_output(), (SoundOutput{true, 128}));
+  const uint64_t before = machine.engine().samples_rendered();
+  machine.engine().set_sound_output(SoundOutput{false, 512});
+  EXPECT_EQ(machine.sound_error(), "sound is off");
+  // Without a device the silent clock keeps the player's time.
+  for (int i = 0; i < 100 && machine.engine().samples_rendered() <= before + 4800; ++i) SDL_Delay(10);
+  EXPECT_GT(machine.engine().samples_rendered(), before + 4800);
+}
+
 }  // namespace
 }  // namespace nw
