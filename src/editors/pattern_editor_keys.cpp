@@ -17,7 +17,6 @@ namespace {
 constexpr int last_field = 7, last_column = pattern_grid::columns - 1;
 constexpr int max_octave = 15, max_typed_instrument = 63;
 constexpr int last_row = rows_per_pattern - 1;
-constexpr int max_edit_step = 16;
 
 uint16_t cell_byte_offset(const Program& program, const PatternCursor& cursor, CellByte byte) {
   return static_cast<uint16_t>(cell_under_cursor(program, cursor) + byte);

@@ -5,6 +5,7 @@
 
 #include "platform/display.h"
 #include "platform/sound_ports.h"
+#include "song/session.h"
 
 namespace nw {
 
@@ -21,7 +22,6 @@ struct Settings {
 };
 
 inline constexpr int max_window_scale = 16;
-inline constexpr int max_edit_step = 16;
 // The audio buffers the user can choose from, in frames.
 inline constexpr int audio_buffer_choices[] = {128, 256, 512};
 

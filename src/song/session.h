@@ -23,6 +23,8 @@ struct Session {
   TrackMutes muted_tracks;      // F9 / F10 and the play screens' digit keys; each song starts unmuted
 };
 
+inline constexpr int max_edit_step = 16;  // rows; Shift+F2 and the CONFIG box stop there
+
 inline constexpr std::array<const char*, 3> device_labels = {"SPK", "ADL", "SBP"};
 
 // Song operations. Each keeps the invariants of the values it touches; the step operations act
