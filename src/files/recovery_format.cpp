@@ -1,7 +1,6 @@
 #include "files/recovery_format.h"
 
-#include <zlib.h>
-
+#include <array>
 #include <charconv>
 #include <cstdio>
 #include <string_view>
@@ -17,9 +16,24 @@ constexpr std::string_view footer_magic = "NWRECOVER ";
 constexpr size_t footer_size = 28;
 constexpr const char* damaged = "RECOVERY COPY DAMAGED!";
 
+// The CRC-32 of zip and PNG (reflected polynomial 0xEDB88320). Written here rather than taken from
+// zlib because the browser build has no zlib to link: Emscripten's port is downloaded at build time.
+constexpr std::array<uint32_t, 256> crc_table = [] {
+  std::array<uint32_t, 256> table{};
+  for (uint32_t n = 0; n < 256; ++n) {
+    uint32_t c = n;
+    for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+    table[n] = c;
+  }
+  return table;
+}();
+
 uint32_t crc_of(std::span<const uint8_t> bytes) {
-  return static_cast<uint32_t>(::crc32(::crc32(0, nullptr, 0), bytes.data(), static_cast<uInt>(bytes.size())));
+  uint32_t c = 0xFFFFFFFFu;
+  for (const uint8_t b : bytes) c = crc_table[(c ^ b) & 0xFF] ^ (c >> 8);
+  return c ^ 0xFFFFFFFFu;
 }
+static_assert(crc_table[1] == 0x77073096u);
 
 // A name goes on one line: '%', carriage return and line feed are written as %25, %0D, %0A.
 std::string escape(const std::string& text) {
