@@ -41,6 +41,8 @@ command line.")
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The built-in General MIDI voice bank is read from Freedoom's WAD when it is installed.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS freedoom)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
