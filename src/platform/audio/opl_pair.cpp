@@ -1,8 +1,6 @@
 #include "platform/audio/opl_pair.h"
 
-extern "C" {
-#include <adplug/nukedopl.h>
-}
+#include "platform/audio/opl_at_rest.h"
 
 namespace nw {
 
@@ -31,7 +29,6 @@ void OplPair::reset() {
     c->wave_select_enabled = false;
     OPL3_Reset(&c->chip, sample_rate_);
   }
-  touched_ = false;
   right_in_step_ = true;
 }
 
@@ -54,7 +51,6 @@ void OplPair::write_chip(OplChipState& c, uint8_t reg, uint8_t value) {
 }
 
 void OplPair::write(int chip, uint8_t reg, uint8_t value) {
-  touched_ = true;
   write_chip(*chips_[chip], reg, value);
 }
 
@@ -76,23 +72,40 @@ void OplPair::bring_right_chip_in_step() {
   right_in_step_ = true;
 }
 
+namespace {
+
+// A chip at rest stays at rest until it is written to, and nothing is written during a render, so
+// the choice holds for the whole buffer.
+using GenerateSample = void (*)(opl3_chip*, int16_t*);
+
+void generate_resting(opl3_chip* chip, int16_t* buf) { opl_generate_at_rest_resampled(*chip, buf); }
+
+GenerateSample generator_for(const opl3_chip& chip) {
+  return opl_chip_at_rest(chip) ? &generate_resting : &OPL3_GenerateResampled;
+}
+
+}  // namespace
+
 void OplPair::render(bool stereo, std::span<int32_t> stereo_frames) {
-  if (!touched_) return;
   if (stereo && !right_in_step_) bring_right_chip_in_step();
   if (!stereo) right_in_step_ = false;
   int16_t buf[2];
+  opl3_chip* left = &chips_[0]->chip;
+  const GenerateSample generate_left = generator_for(*left);
   if (!stereo) {
     for (size_t i = 0; i + 1 < stereo_frames.size(); i += 2) {
-      OPL3_GenerateResampled(&chips_[0]->chip, buf);
+      generate_left(left, buf);
       stereo_frames[i] += buf[0];
       stereo_frames[i + 1] += buf[0];
     }
     return;
   }
+  opl3_chip* right = &chips_[1]->chip;
+  const GenerateSample generate_right = generator_for(*right);
   for (size_t i = 0; i + 1 < stereo_frames.size(); i += 2) {
-    OPL3_GenerateResampled(&chips_[0]->chip, buf);
+    generate_left(left, buf);
     stereo_frames[i] += buf[0];
-    OPL3_GenerateResampled(&chips_[1]->chip, buf);
+    generate_right(right, buf);
     stereo_frames[i + 1] += buf[0];
   }
 }
