@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 
@@ -33,6 +34,7 @@ bool parse_sdl_option(std::string_view word, SdlOptions& options) {
   if (word == "--square-pixels") options.screen.square_pixels = true;
   else if (word == "--fullscreen") options.screen.fullscreen = true;
   else if (word == "--no-sound") options.sound = false;
+  else if (word == "--report-first-picture") options.report_first_picture = true;
   else if (word.starts_with("--scale=")) {
     const std::string_view digits = word.substr(8);
     int scale = 0;
@@ -46,7 +48,8 @@ bool parse_sdl_option(std::string_view word, SdlOptions& options) {
 }
 
 SdlMachine::SdlMachine(const SdlOptions& options)
-    : engine_(SdlAudioDevice::sample_rate_hz), screen_(options.screen) {
+    : engine_(SdlAudioDevice::sample_rate_hz), screen_(options.screen),
+      report_first_picture_(options.report_first_picture) {
   if (options.sound) sound_ = std::make_unique<SdlAudioDevice>(engine_);
   SDL_StartTextInput();
   present_if_changed();
@@ -62,6 +65,10 @@ std::string SdlMachine::sound_error() const {
   return sound_->has_sound() ? std::string() : sound_->error();
 }
 
+uint16_t SdlMachine::audio_buffer_frames() const { return sound_ ? sound_->buffer_frames() : 0; }
+
+uint64_t SdlMachine::audio_underruns() const { return sound_ ? sound_->underruns() : 0; }
+
 // --- the picture --------------------------------------------------------------------------------
 
 bool SdlMachine::present_if_changed() {
@@ -71,6 +78,12 @@ bool SdlMachine::present_if_changed() {
   palette_changed_ = false;
   expose_ = false;
   screen_.present(shown_.data(), vga_.dac.data());
+  if (report_first_picture_ && std::any_of(shown_.begin(), shown_.end(), [](uint8_t pixel) { return pixel != 0; })) {
+    report_first_picture_ = false;
+    const auto since_epoch = std::chrono::system_clock::now().time_since_epoch();
+    std::fprintf(stderr, "notewright: first picture shown at %lld ns\n",
+                 static_cast<long long>(std::chrono::nanoseconds(since_epoch).count()));
+  }
   return drawn;
 }
 

@@ -27,17 +27,21 @@ class SdlAudioDevice;
 struct SdlOptions {
   SdlScreenOptions screen;
   bool sound = true;  // open the audio device (without it the engine still keeps time)
+  // Print on standard error when the first picture (a frame with anything but colour 0 in it)
+  // reaches the window, as nanoseconds since the epoch, for timing the start-up from outside.
+  bool report_first_picture = false;
 };
 
 // Takes one command-line word meant for the window: --scale=N (1 to 16), --square-pixels,
-// --fullscreen, --no-sound. False when the word is none of them (or N is out of range).
+// --fullscreen, --no-sound, --report-first-picture. False when the word is none of them (or N is out of range).
 bool parse_sdl_option(std::string_view word, SdlOptions& options);
 // One line per option, for the program's --help.
 inline constexpr const char* sdl_options_help =
     "  --scale=N          zoom the window N times (1 to 16, default 3)\n"
     "  --square-pixels    square pixels instead of the 4:3 picture of a VGA monitor\n"
     "  --fullscreen       start in full screen (Alt+Enter toggles it)\n"
-    "  --no-sound         do not open the sound device\n";
+    "  --no-sound         do not open the sound device\n"
+    "  --report-first-picture  print the wall-clock time the first picture is shown (ns)\n";
 
 // The PC of the real program: a window for the VGA, the desktop's keyboard and mouse, and the
 // host's sound device behind the audio engine.
@@ -64,6 +68,10 @@ class SdlMachine final : public Display, public Keyboard, public Mouse {
   HostFiles& files() { return files_; }
   // Why there is no sound, or empty when the device plays.
   std::string sound_error() const;
+  // The frames the sound device (or its silent clock) renders at a time, 0 with sound off; and
+  // the underruns it has counted.
+  uint16_t audio_buffer_frames() const;
+  uint64_t audio_underruns() const;
 
   const std::array<uint8_t, 768>& dac() const { return vga_.dac; }
   // Writes the picture as the next free notewright-NNNN.png in the current folder; returns the
@@ -114,6 +122,7 @@ class SdlMachine final : public Display, public Keyboard, public Mouse {
   bool expose_ = false;  // the window needs the picture again (uncovered, resized)
   bool idle_ = false;    // the last key read found nothing and nothing has happened since
   bool last_retrace_answer_ = false;
+  bool report_first_picture_ = false;  // still to be reported
 
   std::deque<std::string> keys_;
   std::string drop_text_;  // the text input that follows a keypad digit already queued
