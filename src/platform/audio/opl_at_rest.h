@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <span>
 
 extern "C" {
 #include <adplug/nukedopl.h>
@@ -17,11 +18,12 @@ namespace nw {
 // bank is never written, so its phases stand still at 0 and its operators read 0.
 bool opl_chip_at_rest(const opl3_chip& chip);
 
-// One output sample of a chip at rest, exactly as OPL3_GenerateResampled would make it, state and
-// all: the timer, tremolo and vibrato positions, the noise register, every operator's phase and
-// feedback memory, and the resampler move on as in the full core. Only what the core recomputes
-// from these before using it (the envelope's increment for the sample) is left alone. The chip is
-// still at rest afterwards, so a whole buffer can be made this way.
-void opl_generate_at_rest_resampled(opl3_chip& chip, int16_t* buf);
+// The left output of a chip at rest for `left.size()` output samples, exactly as that many calls
+// of OPL3_GenerateResampled would make it, state and all: the timer, tremolo and vibrato
+// positions, the noise register, every operator's phase and feedback memory, both sides' mix and
+// the resampler move on as in the full core. Only what the core recomputes from these before
+// using it (the envelope's step for the sample) is left alone. Nothing may be written to the chip
+// meanwhile; it is still at rest afterwards.
+void opl_generate_at_rest_resampled(opl3_chip& chip, std::span<int16_t> left);
 
 }  // namespace nw

@@ -2,6 +2,8 @@
 
 #include "platform/audio/opl_at_rest.h"
 
+#include <algorithm>
+
 namespace nw {
 
 struct OplChipState {
@@ -74,14 +76,20 @@ void OplPair::bring_right_chip_in_step() {
 
 namespace {
 
-// A chip at rest stays at rest until it is written to, and nothing is written during a render, so
-// the choice holds for the whole buffer.
-using GenerateSample = void (*)(opl3_chip*, int16_t*);
+constexpr size_t block_frames = 64;
 
-void generate_resting(opl3_chip* chip, int16_t* buf) { opl_generate_at_rest_resampled(*chip, buf); }
-
-GenerateSample generator_for(const opl3_chip& chip) {
-  return opl_chip_at_rest(chip) ? &generate_resting : &OPL3_GenerateResampled;
+// One chip's left output for `frames` samples. A chip at rest stays at rest until it is written
+// to, and nothing is written during a render, so the choice holds for the whole buffer.
+void render_chip(opl3_chip& chip, std::span<int16_t> out) {
+  if (opl_chip_at_rest(chip)) {
+    opl_generate_at_rest_resampled(chip, out);
+    return;
+  }
+  int16_t buf[2];
+  for (int16_t& sample : out) {
+    OPL3_GenerateResampled(&chip, buf);
+    sample = buf[0];
+  }
 }
 
 }  // namespace
@@ -89,24 +97,16 @@ GenerateSample generator_for(const opl3_chip& chip) {
 void OplPair::render(bool stereo, std::span<int32_t> stereo_frames) {
   if (stereo && !right_in_step_) bring_right_chip_in_step();
   if (!stereo) right_in_step_ = false;
-  int16_t buf[2];
-  opl3_chip* left = &chips_[0]->chip;
-  const GenerateSample generate_left = generator_for(*left);
-  if (!stereo) {
-    for (size_t i = 0; i + 1 < stereo_frames.size(); i += 2) {
-      generate_left(left, buf);
-      stereo_frames[i] += buf[0];
-      stereo_frames[i + 1] += buf[0];
+  std::array<int16_t, block_frames> left, right;
+  for (size_t done = 0; done < stereo_frames.size() / 2; done += block_frames) {
+    const size_t n = std::min(block_frames, stereo_frames.size() / 2 - done);
+    render_chip(chips_[0]->chip, std::span(left.data(), n));
+    if (stereo) render_chip(chips_[1]->chip, std::span(right.data(), n));
+    const std::array<int16_t, block_frames>& right_side = stereo ? right : left;
+    for (size_t i = 0; i < n; ++i) {
+      stereo_frames[2 * (done + i)] += left[i];
+      stereo_frames[2 * (done + i) + 1] += right_side[i];
     }
-    return;
-  }
-  opl3_chip* right = &chips_[1]->chip;
-  const GenerateSample generate_right = generator_for(*right);
-  for (size_t i = 0; i + 1 < stereo_frames.size(); i += 2) {
-    generate_left(left, buf);
-    stereo_frames[i] += buf[0];
-    generate_right(right, buf);
-    stereo_frames[i + 1] += buf[0];
   }
 }
 

@@ -23,10 +23,10 @@ struct RawChip {
     OPL3_GenerateResampled(&chip, buf);
     return buf[0];
   }
-  int16_t resting() {
-    int16_t buf[2];
-    opl_generate_at_rest_resampled(chip, buf);
-    return buf[0];
+  std::vector<int16_t> resting(size_t frames) {
+    std::vector<int16_t> left(frames);
+    opl_generate_at_rest_resampled(chip, left);
+    return left;
   }
 };
 
@@ -126,12 +126,14 @@ TEST(OplAtRest, FollowsTheFullCoreSampleForSampleThroughASilenceAndTheNextNotes)
       ++released;
     }
     ASSERT_TRUE(opl_chip_at_rest(full.chip)) << seed;
-    // Long enough for every vibrato and tremolo step and a wrap of the 16-bit timer.
+    // Long enough for every vibrato and tremolo step and a wrap of the 16-bit timer, in buffers
+    // of every length up to one larger than the engine's.
     const uint32_t silence = 70000 + rng() % 20000;
     std::vector<int16_t> heard_full, heard_rest;
-    for (uint32_t i = 0; i < silence; ++i) {
-      heard_full.push_back(full.full());
-      heard_rest.push_back(rest.resting());
+    while (heard_rest.size() < silence) {
+      const std::vector<int16_t> buffer = rest.resting(1 + rng() % 80);
+      heard_rest.insert(heard_rest.end(), buffer.begin(), buffer.end());
+      while (heard_full.size() < heard_rest.size()) heard_full.push_back(full.full());
     }
     EXPECT_EQ(heard_full, heard_rest) << seed;
     EXPECT_TRUE(opl_chip_at_rest(rest.chip)) << seed;
