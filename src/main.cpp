@@ -42,16 +42,15 @@ int play_demo() {
 }
 
 // The tracker in a real window, with the host's sound device.
-int run_window_tracker(const nw::SdlOptions& options, const std::string& argv0) {
+int run_window_tracker(const nw::SdlOptions& window_options, const std::string& argv0) {
   std::unique_ptr<nw::SdlMachine> machine;
   try {
-    machine = std::make_unique<nw::SdlMachine>(options);
+    machine = std::make_unique<nw::SdlMachine>(window_options);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "notewright: cannot open the window: %s\n", e.what());
     return 1;
   }
-  if (!machine->sound_error().empty())
-    std::fprintf(stderr, "notewright: no sound (%s); the tracker runs silently\n", machine->sound_error().c_str());
+  if (!window_options.sound) std::fprintf(stderr, "notewright: no sound (sound is off); the tracker runs silently\n");
   nw::Program program(machine->machine());
   return nw::run_tracker(program, argv0);
 }

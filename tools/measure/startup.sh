@@ -3,7 +3,8 @@
 # window on a private X server, each time with --report-first-picture, and the time from just
 # before it is started to the picture it reports is taken. Prints each run and the median.
 # Usage: tools/measure/startup.sh NOTEWRIGHT [RUNS]
-# The audio driver is SDL's choice, as for a user (set SDL_AUDIODRIVER to try another).
+# The audio driver is SDL's choice, as for a user (set SDL_AUDIODRIVER to try another);
+# NOTEWRIGHT_OPTIONS adds options (--no-sound, ...).
 set -u
 if [ "${1:-}" != --inside ]; then
   exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$0" --inside "$@"
@@ -19,7 +20,7 @@ while [ $i -lt "$runs" ]; do
   i=$((i + 1))
   : > err.txt
   start=$(date +%s%N)
-  "$program" --report-first-picture > /dev/null 2> err.txt &
+  "$program" --report-first-picture ${NOTEWRIGHT_OPTIONS:-} > /dev/null 2> err.txt &
   pid=$!
   n=0
   until grep -q "first picture shown at" err.txt; do

@@ -50,24 +50,43 @@ bool parse_sdl_option(std::string_view word, SdlOptions& options) {
 SdlMachine::SdlMachine(const SdlOptions& options)
     : engine_(SdlAudioDevice::sample_rate_hz), screen_(options.screen),
       report_first_picture_(options.report_first_picture) {
-  if (options.sound) sound_ = std::make_unique<SdlAudioDevice>(engine_);
+  // The sound device opens beside the start-up: finding the host's audio system (or finding
+  // there is none) takes longer than showing the first picture, and nothing sounds before then.
+  if (options.sound)
+    sound_opener_ = std::thread([this] {
+      sound_ = std::make_unique<SdlAudioDevice>(engine_);
+      if (!sound_->has_sound())
+        std::fprintf(stderr, "notewright: no sound (%s); the tracker runs silently\n", sound_->error().c_str());
+    });
   SDL_StartTextInput();
   present_if_changed();
 }
 
 SdlMachine::~SdlMachine() {
+  wait_for_sound_device();
   sound_.reset();  // the audio thread stops before the engine goes
   SDL_StopTextInput();
 }
 
+void SdlMachine::wait_for_sound_device() const {
+  if (sound_opener_.joinable()) sound_opener_.join();
+}
+
 std::string SdlMachine::sound_error() const {
+  wait_for_sound_device();
   if (!sound_) return "sound is off";
   return sound_->has_sound() ? std::string() : sound_->error();
 }
 
-uint16_t SdlMachine::audio_buffer_frames() const { return sound_ ? sound_->buffer_frames() : 0; }
+uint16_t SdlMachine::audio_buffer_frames() const {
+  wait_for_sound_device();
+  return sound_ ? sound_->buffer_frames() : 0;
+}
 
-uint64_t SdlMachine::audio_underruns() const { return sound_ ? sound_->underruns() : 0; }
+uint64_t SdlMachine::audio_underruns() const {
+  wait_for_sound_device();
+  return sound_ ? sound_->underruns() : 0;
+}
 
 // --- the picture --------------------------------------------------------------------------------
 
@@ -104,8 +123,11 @@ std::string SdlMachine::save_screenshot() {
 }
 
 void SdlMachine::set_video_mode() {
+  // The window already shows a black picture when the program sets the mode at start-up; showing
+  // it again would only delay the first real picture (each showing scales the whole window).
+  const std::array<uint8_t, 768> dac_before = vga_.dac;
   set_mode_13h(vga_);
-  palette_changed_ = true;
+  if (vga_.dac != dac_before) palette_changed_ = true;
   idle_ = false;
   present_if_changed();
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "platform/audio/audio_engine.h"
 #include "platform/display.h"
@@ -66,7 +67,9 @@ class SdlMachine final : public Display, public Keyboard, public Mouse {
   Machine machine() { return Machine{*this, *this, *this, engine_, files_}; }
   AudioEngine& engine() { return engine_; }
   HostFiles& files() { return files_; }
-  // Why there is no sound, or empty when the device plays.
+  // Why there is no sound, or empty when the device plays. The device opens on a thread of its
+  // own while the program starts (a device that cannot be opened is reported on standard error
+  // from there); these wait until it has.
   std::string sound_error() const;
   // The frames the sound device (or its silent clock) renders at a time, 0 with sound off; and
   // the underruns it has counted.
@@ -102,6 +105,7 @@ class SdlMachine final : public Display, public Keyboard, public Mouse {
  private:
   using time_point = FrameClock::time_point;
   bool present_if_changed();
+  void wait_for_sound_device() const;
   bool handle_waiting_events();
   void handle(const SDL_Event& event);
   void handle_key_down(const SDL_Event& event);
@@ -114,6 +118,7 @@ class SdlMachine final : public Display, public Keyboard, public Mouse {
   SdlScreen screen_;
   std::function<bool()> close_guard_;
   std::unique_ptr<SdlAudioDevice> sound_;
+  mutable std::thread sound_opener_;  // makes sound_; joined before sound_ is used
   FrameClock frame_clock_;
 
   VgaState vga_;
