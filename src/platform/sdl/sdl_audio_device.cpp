@@ -15,6 +15,9 @@ SdlAudioDevice::SdlAudioDevice(AudioEngine& engine) : engine_(engine) {
   } else {
     subsystem_ = true;
     if (const char* name = SDL_GetCurrentAudioDriver()) driver_ = name;
+    // SDL's dummy and disk drivers sleep between buffers instead of playing them: a late buffer
+    // breaks no sound there, so they keep the short buffer however busy the machine is.
+    watch_underruns_ = driver_ != "dummy" && driver_ != "disk";
     device_ = open_device(choice_.buffer_frames());
     if (device_ == 0) error_ = SDL_GetError();
   }
@@ -64,7 +67,8 @@ uint32_t SdlAudioDevice::open_device(uint16_t frames) {
 void SdlAudioDevice::fill(void* self, uint8_t* stream, int bytes) {
   auto* device = static_cast<SdlAudioDevice*>(self);
   const auto now = std::chrono::steady_clock::now().time_since_epoch();
-  if (device->choice_.buffer_requested(static_cast<uint64_t>(std::chrono::nanoseconds(now).count()))) {
+  if (device->watch_underruns_ &&
+      device->choice_.buffer_requested(static_cast<uint64_t>(std::chrono::nanoseconds(now).count()))) {
     {
       std::lock_guard guard(device->reopen_mutex_);
       device->reopen_wanted_ = true;

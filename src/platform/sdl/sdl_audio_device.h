@@ -61,6 +61,7 @@ class SdlAudioDevice {
   bool subsystem_ = false;
   std::string error_;
   std::string driver_;
+  bool watch_underruns_ = true;
   AudioBufferChoice choice_{sample_rate_hz};  // the callback's, and the reopener's while closed
   std::atomic<uint16_t> buffer_frames_{AudioBufferChoice::sizes_frames[0]};
   std::atomic<uint64_t> underruns_{0};
