@@ -74,6 +74,45 @@ void BM_EngineSpeaker(benchmark::State& state) {
 }
 BENCHMARK(BM_EngineSpeaker);
 
+// A second of silence after nine notes have been released: the full core on a chip at rest, and
+// the engine, which carries such a chip on by the cheap path (the same samples, see
+// opl_at_rest_test). Their ratio is most of the idle program's audio cost.
+template <typename Write>
+void release_nine_channels(Write write) {
+  for (int c = 0; c < 9; ++c) write(0xB0 + c, 0x11);
+}
+
+void BM_BareNukedCoreAtRest(benchmark::State& state) {
+  opl3_chip chip;
+  OPL3_Reset(&chip, 48000);
+  auto write = [&](int r, int v) { OPL3_WriteReg(&chip, static_cast<uint16_t>(r), static_cast<uint8_t>(v)); };
+  key_on_nine_channels(write);
+  release_nine_channels(write);
+  std::vector<int16_t> out(frames_per_iteration * 2);
+  for (int i = 0; i < 48000; ++i) OPL3_GenerateResampled(&chip, &out[0]);  // the release dies away
+  for (auto _ : state) {
+    for (size_t i = 0; i < frames_per_iteration; ++i) OPL3_GenerateResampled(&chip, &out[i * 2]);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * frames_per_iteration));
+}
+BENCHMARK(BM_BareNukedCoreAtRest);
+
+void BM_EngineAtRest(benchmark::State& state) {
+  nw::AudioEngine engine(48000);
+  auto write = [&](int r, int v) { engine.opl_write(static_cast<uint8_t>(r), static_cast<uint8_t>(v)); };
+  key_on_nine_channels(write);
+  release_nine_channels(write);
+  std::vector<int16_t> out(48000 * 2);
+  engine.render(out.data(), 48000);  // the release dies away
+  for (auto _ : state) {
+    engine.render(out.data(), frames_per_iteration);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * frames_per_iteration));
+}
+BENCHMARK(BM_EngineAtRest);
+
 double thread_cpu_seconds() {
   timespec t{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);

@@ -23,12 +23,26 @@ namespace {
 
 using clock_type = std::chrono::steady_clock;
 
+// The figures of a run. The buffer that holds the note's first sample is played after the one the
+// device is playing when it gets it: key to sound is the time to the device plus one buffer.
+void report_latency(benchmark::State& state, std::vector<double>& ms, uint64_t period, uint64_t underruns) {
+  if (ms.empty()) return;
+  // On a busy machine a few keys wait for the scheduler: the median and the 95th percentile say
+  // more than the mean.
+  std::sort(ms.begin(), ms.end());
+  const double buffer_ms = 1000.0 * static_cast<double>(period) / nw::SdlAudioDevice::sample_rate_hz;
+  state.counters["median_to_device_ms"] = ms[ms.size() / 2];
+  state.counters["p95_to_device_ms"] = ms[ms.size() * 95 / 100];
+  state.counters["device_buffer_ms"] = buffer_ms;
+  state.counters["median_key_to_sound_ms"] = ms[ms.size() / 2] + buffer_ms;
+  state.counters["underruns"] = static_cast<double>(underruns);
+}
+
 // Key to sound for the pattern editor's FM preview, through the audio path the tracker uses: the
 // key is handed to the editor, its register writes land in the engine, and the time is taken when
 // the audio device has been given the buffer that holds the note's first sample. The keys come at
 // random moments so every phase of the device period is met. The device then plays that buffer
-// after the one it is playing: add one buffer period (reported as device_buffer_ms) for the
-// sample to leave the DAC.
+// after the one it is playing: median_key_to_sound_ms adds that buffer's period.
 void BM_PreviewKeyToAudioDevice(benchmark::State& state) {
   nw::HeadlessMachine machine;  // screen and keyboard only; sound goes to the real device path
   nw::AudioEngine engine(nw::SdlAudioDevice::sample_rate_hz);
@@ -44,7 +58,7 @@ void BM_PreviewKeyToAudioDevice(benchmark::State& state) {
   nw::PatternCursor cursor;
   engine.set_recording(true);
 
-  constexpr uint64_t period = nw::SdlAudioDevice::default_buffer_frames;
+  const uint64_t period = device.buffer_frames();
   std::mt19937 random(7);
   std::uniform_int_distribution<int> pause_us(0, 6000);
   std::vector<double> ms;
@@ -61,14 +75,7 @@ void BM_PreviewKeyToAudioDevice(benchmark::State& state) {
     ms.push_back(seconds * 1000);
     state.SetIterationTime(seconds);
   }
-  // On a busy machine a few keys wait for the scheduler: the median and the 95th percentile say
-  // more than the mean.
-  std::sort(ms.begin(), ms.end());
-  if (!ms.empty()) {
-    state.counters["median_to_device_ms"] = ms[ms.size() / 2];
-    state.counters["p95_to_device_ms"] = ms[ms.size() * 95 / 100];
-  }
-  state.counters["device_buffer_ms"] = 1000.0 * period / nw::SdlAudioDevice::sample_rate_hz;
+  report_latency(state, ms, period, device.underruns());
   state.SetLabel(device.has_sound() ? "audio driver " + device.driver() : "no audio device: silent clock");
 }
 BENCHMARK(BM_PreviewKeyToAudioDevice)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
@@ -102,7 +109,7 @@ void BM_PreviewKeyEventToAudioDevice(benchmark::State& state) {
   engine.set_recording(true);
 
   constexpr int keys = 200;
-  constexpr uint64_t period = nw::SdlAudioDevice::default_buffer_frames;
+  const uint64_t period = sdl->audio_buffer_frames();
   std::vector<double> ms;
   for (auto _ : state) {
     std::thread presser([&] {
@@ -143,13 +150,7 @@ void BM_PreviewKeyEventToAudioDevice(benchmark::State& state) {
     nw::edit_pattern(program);
     presser.join();
   }
-  std::sort(ms.begin(), ms.end());
-  double sum = 0;
-  for (double v : ms) sum += v;
-  state.counters["mean_to_device_ms"] = sum / static_cast<double>(ms.size());
-  state.counters["median_to_device_ms"] = ms[ms.size() / 2];
-  state.counters["p95_to_device_ms"] = ms[ms.size() * 95 / 100];
-  state.counters["device_buffer_ms"] = 1000.0 * period / nw::SdlAudioDevice::sample_rate_hz;
+  report_latency(state, ms, period, sdl->audio_underruns());
   const std::string sound = sdl->sound_error();
   state.SetLabel(std::string(SDL_GetCurrentVideoDriver()) + " video, " +
                  (sound.empty() ? "audio device" : "no audio device (silent clock)"));

@@ -70,8 +70,8 @@ int run_window_tracker(const std::vector<std::string>& window_words, const std::
     std::fprintf(stderr, "notewright: cannot open the window: %s\n", e.what());
     return 1;
   }
-  if (!machine->sound_error().empty())
-    std::fprintf(stderr, "notewright: no sound (%s); the tracker runs silently\n", machine->sound_error().c_str());
+  // A device that cannot be opened says so from the thread that opens it, beside the start-up.
+  if (!options.sound) std::fprintf(stderr, "notewright: no sound (sound is off); the tracker runs silently\n");
   nw::Program program(machine->machine());
   nw::take_settings(program, settings, settings_file);
   // Songs with changes not saved are copied to the recovery folder as the user works.

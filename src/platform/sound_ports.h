@@ -19,7 +19,9 @@ enum class OplChip : uint8_t { both = 0, left = 1, right = 2 };
 // still keeps time (the player and the play screens run as before, silently).
 struct SoundOutput {
   bool on = true;
-  int buffer_frames = 256;  // 128, 256 or 512: shorter answers sooner, longer survives a busy machine
+  // 128, 256 or 512: shorter answers sooner, longer survives a busy machine. The device starts
+  // there and takes a longer one by itself where the machine does not keep up.
+  int buffer_frames = 128;
   bool operator==(const SoundOutput&) const = default;
 };
 

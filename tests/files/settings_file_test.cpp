@@ -31,7 +31,7 @@ TEST(SettingsFile, TheDefaultsFitTheDesktopAndReadBackAsDefaults) {
   EXPECT_EQ(back.settings, Settings{});
   EXPECT_EQ(back.settings.window.scale, 0);
   EXPECT_TRUE(back.settings.sound.on);
-  EXPECT_EQ(back.settings.sound.buffer_frames, 256);
+  EXPECT_EQ(back.settings.sound.buffer_frames, 128);
 }
 
 TEST(SettingsFile, AFileWrittenByHandIsReadWithCommentsSpacesAndOnlySomeSettings) {

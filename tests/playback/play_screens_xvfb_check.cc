@@ -12,6 +12,7 @@
 
 #include "platform/audio/audio_measure.h"
 #include "platform/host/png_file.h"
+#include "platform/sdl/audio_buffer_choice.h"
 #include "play_screens_audio.h"
 #include "playback/player_state.h"
 #include "screen/screen_layout.h"
@@ -53,7 +54,8 @@ int main(int argc, char** argv) {
   for (size_t i = 0; i < frames.size(); ++i)
     frames[i] = static_cast<int16_t>(static_cast<uint8_t>(bytes[2 * i]) | static_cast<uint8_t>(bytes[2 * i + 1]) << 8);
   constexpr double rate = 48000;
-  constexpr size_t device_buffer_frames = 256;
+  // The device may have grown its buffer on a busy machine: allow the longest.
+  constexpr size_t device_buffer_frames = nw::AudioBufferChoice::sizes_frames.back();
   const nw::test::PlayedSong song = nw::test::measure_played_song(nw::test::side(frames, 0), rate, 0.25);
   std::printf("recording: %.2f s; song from %.3f s to %.3f s\n", static_cast<double>(frames.size() / 2) / rate,
               static_cast<double>(song.start) / rate, static_cast<double>(song.end) / rate);

@@ -58,7 +58,7 @@ TEST_F(SettingsBox, ShowsEverySettingInEffectInTheDialogsLook) {
     EXPECT_EQ(read_trimmed(screen(), 139, layout::dialog_title_y, 6, layout::white, 2), "CONFIG");
     const std::vector<std::string> expected = {
         "WINDOW SCALE       2", "PIXELS             SQUARE", "FULL SCREEN        NO", "SOUND              ON",
-        "AUDIO BUFFER       256", "EDIT STEP          4", "FOLLOW PLAY        OFF"};
+        "AUDIO BUFFER       128", "EDIT STEP          4", "FOLLOW PLAY        OFF"};
     for (int row = 0; row < layout::settings_rows; ++row) EXPECT_EQ(row_text(row), expected[row]) << row;
     if (const char* shot = std::getenv("NW_SHOT")) machine.save_png(shot);
   });
@@ -73,8 +73,8 @@ TEST_F(SettingsBox, ChangesApplyAtOnceAndOkKeepsThemInTheSettingsFile) {
   click_menu(slot_config);
   click_row(scale_row);                                   // 3 -> 4
   machine.call([&] { EXPECT_EQ(machine.window_settings().scale, 4); });
-  right_click_row(buffer_row);                            // 256 -> 128
-  machine.call([&] { EXPECT_EQ(machine.engine().sound_output().buffer_frames, 128); });
+  right_click_row(buffer_row);                            // 128 -> 512
+  machine.call([&] { EXPECT_EQ(machine.engine().sound_output().buffer_frames, 512); });
   click_row(edit_step_row);
   click_row(edit_step_row);                               // 0 -> 2
   click_row(follow_row);
@@ -94,7 +94,7 @@ TEST_F(SettingsBox, ChangesApplyAtOnceAndOkKeepsThemInTheSettingsFile) {
   ASSERT_EQ(kept.error, "");
   EXPECT_EQ(kept.settings.window.scale, 4);
   EXPECT_FALSE(kept.settings.window.square_pixels);
-  EXPECT_EQ(kept.settings.sound.buffer_frames, 128);
+  EXPECT_EQ(kept.settings.sound.buffer_frames, 512);
   EXPECT_FALSE(kept.settings.sound.on);
   EXPECT_EQ(kept.settings.edit_step, 2);
   EXPECT_TRUE(kept.settings.follow_play);
@@ -106,7 +106,7 @@ TEST_F(SettingsBox, ValuesGoRoundWithinTheirRange) {
   right_click_row(scale_row);  // below 1: the largest
   machine.call([&] { EXPECT_EQ(machine.window_settings().scale, 16); });
   click_row(scale_row);        // past the largest: 1
-  for (int i = 0; i < 3; ++i) click_row(buffer_row);  // 256 512 128 256
+  for (int i = 0; i < 4; ++i) click_row(buffer_row);  // 128 256 512 128 256
   right_click_row(edit_step_row);  // below 0: 16
   click_row(pixels_row);
   click_row(fullscreen_row);

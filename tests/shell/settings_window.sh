@@ -27,14 +27,14 @@ click 1 220 4            # CONFIG
 click 1 216 "$(row 0)"   # WINDOW SCALE 2 -> 3
 wait_size "960 600" || fail "the new scale did not apply at once: the window is $(size)"
 scale=3
-click 3 216 "$(row 4)"   # AUDIO BUFFER 256 -> 128: the device opens again
+click 1 216 "$(row 4)"   # AUDIO BUFFER 128 -> 256: the device opens again
 click 1 216 "$(row 3)"   # SOUND off
 click 1 216 "$(row 3)"   # and on again
 click 1 150 129          # OK
 n=0
 until [ -f "$conf" ] || [ $n -ge 30 ]; do n=$((n + 1)); sleep 0.1; done
 grep -qx "scale = 3" "$conf" || fail "the settings file does not keep scale 3"
-grep -qx "audio_buffer = 128" "$conf" || fail "the settings file does not keep the 128-frame buffer"
+grep -qx "audio_buffer = 256" "$conf" || fail "the settings file does not keep the 256-frame buffer"
 grep -qx "sound = on" "$conf" || fail "the settings file does not keep the sound on"
 grep -qx "pixels = 4:3" "$conf" || fail "--square-pixels of this run went into the settings file"
 quit

@@ -1,8 +1,8 @@
 #include "platform/audio/opl_pair.h"
 
-extern "C" {
-#include <adplug/nukedopl.h>
-}
+#include "platform/audio/opl_at_rest.h"
+
+#include <algorithm>
 
 namespace nw {
 
@@ -31,7 +31,6 @@ void OplPair::reset() {
     c->wave_select_enabled = false;
     OPL3_Reset(&c->chip, sample_rate_);
   }
-  touched_ = false;
   right_in_step_ = true;
 }
 
@@ -54,7 +53,6 @@ void OplPair::write_chip(OplChipState& c, uint8_t reg, uint8_t value) {
 }
 
 void OplPair::write(int chip, uint8_t reg, uint8_t value) {
-  touched_ = true;
   write_chip(*chips_[chip], reg, value);
 }
 
@@ -76,24 +74,39 @@ void OplPair::bring_right_chip_in_step() {
   right_in_step_ = true;
 }
 
-void OplPair::render(bool stereo, std::span<int32_t> stereo_frames) {
-  if (!touched_) return;
-  if (stereo && !right_in_step_) bring_right_chip_in_step();
-  if (!stereo) right_in_step_ = false;
-  int16_t buf[2];
-  if (!stereo) {
-    for (size_t i = 0; i + 1 < stereo_frames.size(); i += 2) {
-      OPL3_GenerateResampled(&chips_[0]->chip, buf);
-      stereo_frames[i] += buf[0];
-      stereo_frames[i + 1] += buf[0];
-    }
+namespace {
+
+constexpr size_t block_frames = 64;
+
+// One chip's left output for `frames` samples. A chip at rest stays at rest until it is written
+// to, and nothing is written during a render, so the choice holds for the whole buffer.
+void render_chip(opl3_chip& chip, std::span<int16_t> out) {
+  if (opl_chip_at_rest(chip)) {
+    opl_generate_at_rest_resampled(chip, out);
     return;
   }
-  for (size_t i = 0; i + 1 < stereo_frames.size(); i += 2) {
-    OPL3_GenerateResampled(&chips_[0]->chip, buf);
-    stereo_frames[i] += buf[0];
-    OPL3_GenerateResampled(&chips_[1]->chip, buf);
-    stereo_frames[i + 1] += buf[0];
+  int16_t buf[2];
+  for (int16_t& sample : out) {
+    OPL3_GenerateResampled(&chip, buf);
+    sample = buf[0];
+  }
+}
+
+}  // namespace
+
+void OplPair::render(bool stereo, std::span<int32_t> stereo_frames) {
+  if (stereo && !right_in_step_) bring_right_chip_in_step();
+  if (!stereo) right_in_step_ = false;
+  std::array<int16_t, block_frames> left, right;
+  for (size_t done = 0; done < stereo_frames.size() / 2; done += block_frames) {
+    const size_t n = std::min(block_frames, stereo_frames.size() / 2 - done);
+    render_chip(chips_[0]->chip, std::span(left.data(), n));
+    if (stereo) render_chip(chips_[1]->chip, std::span(right.data(), n));
+    const std::array<int16_t, block_frames>& right_side = stereo ? right : left;
+    for (size_t i = 0; i < n; ++i) {
+      stereo_frames[2 * (done + i)] += left[i];
+      stereo_frames[2 * (done + i) + 1] += right_side[i];
+    }
   }
 }
 

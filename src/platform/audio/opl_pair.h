@@ -11,7 +11,9 @@ struct OplChipState;
 // Two OPL2 chips on the Nuked OPL3 core, kept in OPL2 mode (the OPL3 registers above 0xFF cannot
 // be reached through an 8-bit register number). Register 0x01 bit 5 (waveform-select enable) is
 // honoured as on a real YM3812: while it is clear, every operator plays a sine whatever its 0xE0
-// register holds. Device stand-in: write, render, reset; nothing else.
+// register holds. A chip that has fallen silent (every operator released, see opl_at_rest.h) is
+// carried on by a far cheaper path that keeps every counter where the full core would have it.
+// Device stand-in: write, render, reset; nothing else.
 class OplPair {
  public:
   explicit OplPair(uint32_t sample_rate);
@@ -29,7 +31,6 @@ class OplPair {
 
   std::unique_ptr<OplChipState> chips_[2];
   uint32_t sample_rate_;
-  bool touched_ = false;       // nothing written yet: both chips are silent, skip the work
   bool right_in_step_ = true;  // the right chip has been rendered for every frame so far
 };
 

@@ -1,10 +1,14 @@
 #pragma once
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <thread>
 
 #include "platform/audio/audio_engine.h"
+#include "platform/sdl/audio_buffer_choice.h"
+#include "platform/sound_ports.h"
 
 namespace nw {
 
@@ -12,9 +16,12 @@ namespace nw {
 // closed when this object goes. Its callback asks the engine for the next buffer, so the engine's
 // tick routine (the sequencer) runs on the audio thread, sample-accurately.
 //
-// The buffer is kept short (256 frames, 5.3 ms at 48 kHz unless the user chose 128 or 512) so that
-// a note preview written by the main thread is heard within about 10 ms. The engine must be made at `sample_rate_hz`; SDL
-// converts if the hardware runs at another rate.
+// The buffer starts at the length the user chose (128 frames by default, 2.7 ms at 48 kHz, so
+// that a note preview written by the main thread is heard within about 5 ms). Where the machine does not fill such buffers in time,
+// the underruns are counted and the device is reopened with a longer buffer, by a thread of its
+// own (see AudioBufferChoice); the engine goes on where it was, so a playing song only pauses for
+// the moment of the reopening. The engine must be made at `sample_rate_hz`; SDL converts if the
+// hardware runs at another rate.
 //
 // With the sound off, or when no audio device can be opened, the program still needs its timer: the tick routine is what
 // plays a song and moves the play screens. A silent clock thread then renders the engine at the
@@ -27,7 +34,7 @@ namespace nw {
 class SdlAudioDevice {
  public:
   static constexpr uint32_t sample_rate_hz = 48000;
-  static constexpr uint16_t default_buffer_frames = 256;
+  static constexpr uint16_t silent_clock_frames = 256;
 
   // With output.on false no device is opened and the silent clock keeps time.
   explicit SdlAudioDevice(AudioEngine& engine, const SoundOutput& output = {});
@@ -40,19 +47,33 @@ class SdlAudioDevice {
   const std::string& error() const { return error_; }
   // The name of the SDL audio driver in use ("pulseaudio", "alsa", "dummy", "disk", ...), or "".
   const std::string& driver() const { return driver_; }
+  // The frames of each pull: the device's buffer now, or the silent clock's; and the underruns
+  // counted since the device opened.
+  uint16_t buffer_frames() const { return has_sound() ? buffer_frames_.load() : silent_clock_frames; }
+  uint64_t underruns() const { return underruns_; }
 
  private:
   static void fill(void* self, uint8_t* stream, int bytes);
+  uint32_t open_device(uint16_t frames);
   void run_silent_clock();
+  void run_reopener();
 
   AudioEngine& engine_;
-  uint16_t buffer_frames_ = default_buffer_frames;
-  uint32_t device_ = 0;  // SDL_AudioDeviceID; 0 when none is open
+  std::atomic<uint32_t> device_{0};  // SDL_AudioDeviceID; 0 when none is open
   bool subsystem_ = false;
   std::string error_;
   std::string driver_;
+  bool watch_underruns_ = true;
+  AudioBufferChoice choice_;  // the callback's, and the reopener's while closed
+  std::atomic<uint16_t> buffer_frames_{AudioBufferChoice::sizes_frames[0]};
+  std::atomic<uint64_t> underruns_{0};
   std::atomic<bool> stop_clock_{false};
   std::thread clock_;
+  std::mutex reopen_mutex_;
+  std::condition_variable reopen_asked_;
+  bool reopen_wanted_ = false;
+  bool stop_reopener_ = false;
+  std::thread reopener_;
 };
 
 }  // namespace nw

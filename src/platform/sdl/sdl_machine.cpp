@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 
@@ -28,6 +29,7 @@ bool parse_sdl_option(std::string_view word, SdlOptions& options) {
   else if (word == "--fullscreen") options.screen.fullscreen = true;
   else if (word == "--no-sound") options.sound = false;
   else if (word == "--sound") options.sound = true;
+  else if (word == "--report-first-picture") options.report_first_picture = true;
   else if (word.starts_with("--scale=")) {
     const std::string_view digits = word.substr(8);
     int scale = 0;
@@ -41,13 +43,22 @@ bool parse_sdl_option(std::string_view word, SdlOptions& options) {
 }
 
 SdlMachine::SdlMachine(const SdlOptions& options)
-    : engine_(SdlAudioDevice::sample_rate_hz), screen_(options.screen) {
+    : engine_(SdlAudioDevice::sample_rate_hz), screen_(options.screen),
+      report_first_picture_(options.report_first_picture) {
   const SoundOutput output{options.sound, options.buffer_frames};
   engine_.set_sound_output(output);
-  sound_ = std::make_unique<SdlAudioDevice>(engine_, output);
-  // A new buffer or sound switched on or off opens the device again; without a device a silent
-  // clock keeps the player's time.
+  // The sound device opens beside the start-up: finding the host's audio system (or finding
+  // there is none) takes longer than showing the first picture, and nothing sounds before then.
+  // With the sound off the device object is made all the same: its silent clock keeps the
+  // player's time.
+  sound_opener_ = std::thread([this, output] {
+    sound_ = std::make_unique<SdlAudioDevice>(engine_, output);
+    if (output.on && !sound_->has_sound())
+      std::fprintf(stderr, "notewright: no sound (%s); the tracker runs silently\n", sound_->error().c_str());
+  });
+  // A new buffer or sound switched on or off opens the device again.
   engine_.on_sound_output([this](const SoundOutput& wanted) {
+    wait_for_sound_device();
     sound_.reset();
     sound_ = std::make_unique<SdlAudioDevice>(engine_, wanted);
   });
@@ -57,12 +68,28 @@ SdlMachine::SdlMachine(const SdlOptions& options)
 
 SdlMachine::~SdlMachine() {
   engine_.on_sound_output({});
+  wait_for_sound_device();
   sound_.reset();  // the audio thread stops before the engine goes
   SDL_StopTextInput();
 }
 
+void SdlMachine::wait_for_sound_device() const {
+  if (sound_opener_.joinable()) sound_opener_.join();
+}
+
 std::string SdlMachine::sound_error() const {
+  wait_for_sound_device();
   return sound_->has_sound() ? std::string() : sound_->error();
+}
+
+uint16_t SdlMachine::audio_buffer_frames() const {
+  wait_for_sound_device();
+  return sound_ ? sound_->buffer_frames() : 0;
+}
+
+uint64_t SdlMachine::audio_underruns() const {
+  wait_for_sound_device();
+  return sound_ ? sound_->underruns() : 0;
 }
 
 // --- the picture --------------------------------------------------------------------------------
@@ -74,6 +101,12 @@ bool SdlMachine::present_if_changed() {
   palette_changed_ = false;
   expose_ = false;
   screen_.present(shown_.data(), vga_.dac.data());
+  if (report_first_picture_ && std::any_of(shown_.begin(), shown_.end(), [](uint8_t pixel) { return pixel != 0; })) {
+    report_first_picture_ = false;
+    const auto since_epoch = std::chrono::system_clock::now().time_since_epoch();
+    std::fprintf(stderr, "notewright: first picture shown at %lld ns\n",
+                 static_cast<long long>(std::chrono::nanoseconds(since_epoch).count()));
+  }
   return drawn;
 }
 
@@ -94,8 +127,11 @@ std::string SdlMachine::save_screenshot() {
 }
 
 void SdlMachine::set_video_mode() {
+  // The window already shows a black picture when the program sets the mode at start-up; showing
+  // it again would only delay the first real picture (each showing scales the whole window).
+  const std::array<uint8_t, 768> dac_before = vga_.dac;
   set_mode_13h(vga_);
-  palette_changed_ = true;
+  if (vga_.dac != dac_before) palette_changed_ = true;
   idle_ = false;
   present_if_changed();
 }

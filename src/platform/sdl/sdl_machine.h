@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "platform/audio/audio_engine.h"
 #include "platform/clock.h"
@@ -29,11 +30,15 @@ class SdlAudioDevice;
 struct SdlOptions {
   SdlScreenOptions screen;
   bool sound = true;  // open the audio device (without it the engine still keeps time)
-  int buffer_frames = 256;  // the audio device's buffer: 128, 256 or 512 frames
+  int buffer_frames = 128;  // the audio device's first buffer: 128, 256 or 512 frames
+  // Print on standard error when the first picture (a frame with anything but colour 0 in it)
+  // reaches the window, as nanoseconds since the epoch, for timing the start-up from outside.
+  bool report_first_picture = false;
 };
 
 // Takes one command-line word meant for the window: --scale=N (1 to 16), --square-pixels,
-// --fullscreen, --no-sound, --sound. False when the word is none of them (or N is out of range).
+// --fullscreen, --no-sound, --sound, --report-first-picture. False when the word is none of them
+// (or N is out of range).
 bool parse_sdl_option(std::string_view word, SdlOptions& options);
 // One line per option, for the program's --help.
 inline constexpr const char* sdl_options_help =
@@ -41,7 +46,8 @@ inline constexpr const char* sdl_options_help =
     "  --square-pixels    square pixels instead of the 4:3 picture of a VGA monitor\n"
     "  --fullscreen       start in full screen (Alt+Enter toggles it)\n"
     "  --no-sound         do not open the sound device\n"
-    "  --sound            open it even when the settings have the sound off\n";
+    "  --sound            open it even when the settings have the sound off\n"
+    "  --report-first-picture  print the wall-clock time the first picture is shown (ns)\n";
 
 // The PC of the real program: a window for the VGA, the desktop's keyboard and mouse, and the
 // host's sound device behind the audio engine.
@@ -66,8 +72,14 @@ class SdlMachine final : public Display, public Keyboard, public Mouse, public C
   Machine machine() { return Machine{*this, *this, *this, engine_, files_, this}; }
   AudioEngine& engine() { return engine_; }
   HostFiles& files() { return files_; }
-  // Why there is no sound, or empty when the device plays.
+  // Why there is no sound, or empty when the device plays. The device opens on a thread of its
+  // own while the program starts (a device that cannot be opened is reported on standard error
+  // from there); these wait until it has.
   std::string sound_error() const;
+  // The frames the sound device (or its silent clock) renders at a time, 0 with sound off; and
+  // the underruns it has counted.
+  uint16_t audio_buffer_frames() const;
+  uint64_t audio_underruns() const;
 
   const std::array<uint8_t, 768>& dac() const { return vga_.dac; }
   // Writes the picture as the next free notewright-NNNN.png in the current folder; returns the
@@ -107,6 +119,7 @@ class SdlMachine final : public Display, public Keyboard, public Mouse, public C
  private:
   using time_point = FrameClock::time_point;
   bool present_if_changed();
+  void wait_for_sound_device() const;
   bool handle_waiting_events();
   void handle(const SDL_Event& event);
   void handle_key_down(const SDL_Event& event);
@@ -120,6 +133,7 @@ class SdlMachine final : public Display, public Keyboard, public Mouse, public C
   std::function<bool()> close_guard_;
   std::function<void()> idle_task_;
   std::unique_ptr<SdlAudioDevice> sound_;
+  mutable std::thread sound_opener_;  // makes sound_; joined before sound_ is used
   FrameClock frame_clock_;
 
   VgaState vga_;
@@ -128,6 +142,7 @@ class SdlMachine final : public Display, public Keyboard, public Mouse, public C
   bool expose_ = false;  // the window needs the picture again (uncovered, resized)
   bool idle_ = false;    // the last key read found nothing and nothing has happened since
   bool last_retrace_answer_ = false;
+  bool report_first_picture_ = false;  // still to be reported
 
   KeyBuffer keys_;
   std::deque<std::string> dropped_files_;

@@ -1,6 +1,7 @@
 #include "platform/sdl/sdl_screen.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 
@@ -33,6 +34,22 @@ bool drawn_by_processor(SDL_Renderer* renderer) {
 // What a window manager takes around a window: a title bar and thin borders.
 constexpr int frame_w = 16, frame_h = 48;
 
+// Whether the machine has a graphics device an OpenGL driver could draw with (the kernel's DRM
+// nodes, or NVIDIA's own). Without one, Mesa's OpenGL is drawn by the processor; finding that out
+// by making an OpenGL renderer costs a tenth of a second of start-up (loading LLVM and compiling
+// shaders) for a renderer that is then thrown away.
+bool has_graphics_device() {
+  std::error_code error;
+  for (const char* node : {"/dev/dri", "/dev/nvidiactl"})
+    if (std::filesystem::exists(node, error)) return true;
+  return false;
+}
+
+SDL_Renderer* make_software_renderer(SDL_Window* window) {
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+}
+
 }  // namespace
 
 int fitting_scale(int usable_w, int usable_h, bool square_pixels) {
@@ -54,11 +71,14 @@ SdlScreen::SdlScreen(const SdlScreenOptions& options) : options_(options) {
   if (window_ == nullptr) fail("cannot open the window");
   SDL_SetWindowMinimumSize(window_, screen_width, tall);
   // No vsync: the program paces itself on its own 70 Hz retrace, and presents only what changed.
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-  if (renderer_ != nullptr && drawn_by_processor(renderer_)) {
-    SDL_DestroyRenderer(renderer_);
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  if (has_graphics_device()) {
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (renderer_ != nullptr && drawn_by_processor(renderer_)) {
+      SDL_DestroyRenderer(renderer_);
+      renderer_ = make_software_renderer(window_);
+    }
+  } else {
+    renderer_ = make_software_renderer(window_);
   }
   if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (renderer_ == nullptr) fail("cannot draw in the window");

@@ -13,7 +13,8 @@ TEST(SdlOptions, CommandLineWordsForTheWindow) {
   SdlOptions options;
   EXPECT_EQ(options.screen.scale, 0);  // the largest that fits the desktop
   EXPECT_FALSE(options.screen.square_pixels);
-  for (const char* word : {"--scale=5", "--square-pixels", "--fullscreen", "--no-sound"})
+  EXPECT_FALSE(options.report_first_picture);
+  for (const char* word : {"--scale=5", "--square-pixels", "--fullscreen", "--no-sound", "--report-first-picture"})
     EXPECT_TRUE(parse_sdl_option(word, options)) << word;
   EXPECT_EQ(options.screen.scale, 5);
   EXPECT_TRUE(options.screen.square_pixels);
@@ -21,6 +22,7 @@ TEST(SdlOptions, CommandLineWordsForTheWindow) {
   EXPECT_FALSE(options.sound);
   EXPECT_TRUE(parse_sdl_option("--sound", options));  // wins over a settings file's "sound = off"
   EXPECT_TRUE(options.sound);
+  EXPECT_TRUE(options.report_first_picture);
   for (const char* word : {"--scale=0", "--scale=17", "--scale=", "--scale=2x", "--render", "song.nwt"})
     EXPECT_FALSE(parse_sdl_option(word, options)) << word;
   EXPECT_EQ(options.screen.scale, 5);
