@@ -10,6 +10,7 @@
 #include "platform/letters.h"
 #include "program/program.h"
 #include "program/user_action.h"
+#include "screen/text.h"
 
 namespace nw {
 namespace {
@@ -79,9 +80,7 @@ bool step_bank_voice(Program& program, int instrument, int step) {
   program.bank_voice = ((from + step) % count + count) % count;
   const FmVoice& voice = program.voice_bank[program.bank_voice];
   put_in(program, instrument, voice, "BANK VOICE");
-  std::string number = std::to_string(program.bank_voice + 1);
-  number = std::string(3 - number.size(), '0') + number;
-  program.status_message = "BANK " + number + " " + upper_case(voice.name);
+  program.status_message = "BANK " + zero_padded(program.bank_voice + 1, 3) + " " + upper_case(voice.name);
   // A short note in the new voice; the channel is silenced before the editor reads on.
   preview_on_fm(program, bank_preview_note, voice.record.data());
   for (int i = 0; i < bank_preview_frames; ++i) program.machine.display.wait_retrace();

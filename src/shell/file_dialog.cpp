@@ -95,9 +95,7 @@ void relist(FileDialog& d) {
 
 // A listed bank voice: its number and as much of its name as a row holds.
 std::string entry_row_text(const FileDialog& d, int index) {
-  std::string text = std::to_string(index + 1);
-  text = std::string(3 - std::min<size_t>(text.size(), 3), '0') + text + " " + (*d.entries)[index];
-  return upper_case(text).substr(0, 12);
+  return upper_case(zero_padded(index + 1, 3) + " " + (*d.entries)[index]).substr(0, 12);
 }
 
 void draw_rows(FileDialog& d) {
