@@ -6,5 +6,5 @@ add_dependencies(notewright_tour notewright_pictures)
 # when the tracker ends before the last step). It does not compare them with docs/tour: the
 # screens may change on purpose, and `make tour` then writes them again.
 add_test(NAME tour_screenshots
-         COMMAND sh -c "rm -rf \"$2\" && \"$1\" \"$2\" && [ $(ls \"$2\"/*.png | wc -l) -eq 10 ]"
+         COMMAND sh -c "rm -rf \"$2\" && \"$1\" \"$2\" && [ $(ls \"$2\"/*.png | wc -l) -eq 12 ]"
                  tour $<TARGET_FILE:notewright_tour> ${CMAKE_BINARY_DIR}/tour-check)

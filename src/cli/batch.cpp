@@ -16,6 +16,7 @@
 #include "cli/vgm_writer.h"
 #include "cli/write_spool.h"
 #include "editors/voice_bank.h"
+#include "platform/letters.h"
 #include "shell/song_io.h"
 #include "files/error_report.h"
 #include "files/file_layer.h"
@@ -241,8 +242,7 @@ int convert(const CommandLine& c) {
   HeadlessMachine machine;
   Program program(machine.machine());
   if (!load_for_batch(program, c.input, c.auto_voices)) return fail_on(c.input, program.status_message);
-  std::string ext = std::filesystem::path(c.output).extension().string();
-  for (char& ch : ext) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  const std::string ext = upper_case(std::filesystem::path(c.output).extension().string());
   SongFileKind kind = SongFileKind::unknown;
   if (ext == ".NWT") kind = SongFileKind::nwt;
   if (ext == ".MOD") kind = SongFileKind::mod;

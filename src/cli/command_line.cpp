@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdio>
 
+#include "song/song_layout.h"
 #include "version.h"
 
 namespace nw {
@@ -25,11 +26,9 @@ bool parse_seconds(const std::string& text, double& value) {
   }
 }
 
-constexpr int max_song_tracks = 18;
-
 // One track number of a list, 1..18.
 bool parse_track(const std::string& text, int& track) {
-  return parse_number(text, track) && track >= 1 && track <= max_song_tracks;
+  return parse_number(text, track) && track >= 1 && track <= max_tracks;
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "editors/fm_voice_files.h"
 
-#include <cctype>
 #include <vector>
 
 #include "editors/note_preview.h"
@@ -8,18 +7,15 @@
 #include "files/file_layer.h"
 #include "files/voice_files.h"
 #include "platform/display.h"
+#include "platform/letters.h"
 #include "program/program.h"
 #include "program/user_action.h"
+#include "screen/text.h"
 
 namespace nw {
 namespace {
 
 EditPlace voice_place(int instrument) { return EditPlace{EditPlace::Kind::voice, 0, 0, 0, instrument}; }
-
-std::string upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
 
 // A file's name without its folder and extension: the name of a voice whose file names none.
 std::string base_name(const std::string& name) {
@@ -37,7 +33,7 @@ void put_in(Program& program, int instrument, const FmVoice& voice, const std::s
 std::string voice_file_asked(const std::string& name) {
   constexpr std::string_view added = ".SBI";
   const std::string typed = name.size() > added.size() ? name.substr(0, name.size() - added.size()) : std::string();
-  const bool doubled = upper(name).ends_with(added) && typed.find('.') != std::string::npos;
+  const bool doubled = upper_case(name).ends_with(added) && typed.find('.') != std::string::npos;
   return doubled ? typed : name;
 }
 
@@ -57,13 +53,13 @@ bool load_voice_from_file(Program& program, int instrument) {
   if (set.voices.size() > 1) {
     std::vector<std::string> entries;
     for (const FmVoice& v : set.voices) entries.push_back(v.name);
-    pick = program.pick_entry ? program.pick_entry(program, upper(base_name(name)), entries) : -1;
+    pick = program.pick_entry ? program.pick_entry(program, upper_case(base_name(name)), entries) : -1;
     if (pick < 0) return false;
   }
   FmVoice voice = set.voices[pick];
-  if (voice.name.empty()) voice.name = upper(base_name(name));
+  if (voice.name.empty()) voice.name = upper_case(base_name(name));
   put_in(program, instrument, voice, "LOAD VOICE");
-  program.status_message = "VOICE " + upper(voice.name);
+  program.status_message = "VOICE " + upper_case(voice.name);
   return true;
 }
 
@@ -84,9 +80,7 @@ bool step_bank_voice(Program& program, int instrument, int step) {
   program.bank_voice = ((from + step) % count + count) % count;
   const FmVoice& voice = program.voice_bank[program.bank_voice];
   put_in(program, instrument, voice, "BANK VOICE");
-  std::string number = std::to_string(program.bank_voice + 1);
-  number = std::string(3 - number.size(), '0') + number;
-  program.status_message = "BANK " + number + " " + upper(voice.name);
+  program.status_message = "BANK " + zero_padded(program.bank_voice + 1, 3) + " " + upper_case(voice.name);
   // A short note in the new voice; the channel is silenced before the editor reads on.
   preview_on_fm(program, bank_preview_note, voice.record.data());
   for (int i = 0; i < bank_preview_frames; ++i) program.machine.display.wait_retrace();

@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "platform/letters.h"
+
 namespace nw {
 
 // One octave of piano keys. Semitones 1 and 2 each have two keys so that the same physical keys give
@@ -22,15 +24,6 @@ inline int piano_semitone(const std::string& key) {
     case 'J': return 12;
     default: return 0;
   }
-}
-
-// Upper-cases the letters a..z of a key string, as the editors read keys. An extended key's scan
-// code is left as it is: Ctrl+Page Down (118) is no 'v' to become Shift+F3 (86).
-inline std::string upper_key(std::string key) {
-  if (key.size() == 2 && key[0] == '\0') return key;
-  for (char& c : key)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return key;
 }
 
 }  // namespace nw

@@ -72,6 +72,7 @@ int give_silent_instruments_voices(Program& program) {
   }
   const bool by_samples = !program.module_samples_file.empty() && program.module_samples_file == program.song_file_name;
   UserAction action(program, "VOICES");
+  size_t given = 0;
   for (int k : silent.silent_records) {
     const std::string name = read_name_field(program.song_header(), instrument_name_offset(k));
     const VoiceChoice choice = by_samples && k <= static_cast<int>(program.module_samples.size())
@@ -83,11 +84,18 @@ int give_silent_instruments_voices(Program& program) {
     // the voice's.
     if (!name.empty()) voice.name = name;
     put_voice(program.song, k, voice);
+    ++given;
+  }
+  // A bank whose voices are not FM voices may have none to give: the song is left as it was.
+  const size_t none = silent.silent_records.size() - given;
+  if (given == 0) {
+    program.status_message = "THE VOICE BANK HAS NO VOICE FOR THEM";
+    return 0;
   }
   if (by_samples) set_song_value(program.song, SongValue::timer_divisor, program.module_timer_divisor);
-  const size_t n = silent.silent_records.size();
-  program.status_message = std::to_string(n) + (n == 1 ? " INSTRUMENT GOT A VOICE" : " INSTRUMENTS GOT VOICES");
-  return static_cast<int>(n);
+  program.status_message = std::to_string(given) + (given == 1 ? " INSTRUMENT GOT A VOICE" : " INSTRUMENTS GOT VOICES");
+  if (none > 0) program.status_message += " - THE BANK HAS NONE FOR " + std::to_string(none);
+  return static_cast<int>(given);
 }
 
 }  // namespace nw

@@ -21,7 +21,8 @@ void remember_module_samples(Program& program, std::span<const uint8_t> module_f
 // Main screen V: every instrument that the song's notes play and that has no voice gets one from
 // the bank, all in one undo step: after LOAD MOD chosen by its sample (and the song then ticks at
 // the module's own pace), otherwise by its name, else General MIDI's piano. The STATUS line says
-// how many got voices. A named instrument keeps its name. Returns that number.
+// how many got voices, and for how many the bank had none. A named instrument keeps its name.
+// Returns how many got voices.
 int give_silent_instruments_voices(Program& program);
 
 }  // namespace nw

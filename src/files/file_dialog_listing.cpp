@@ -4,11 +4,10 @@
 #include <vector>
 
 #include "platform/dos_files.h"
+#include "platform/letters.h"
 
 namespace nw {
 namespace {
-
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool glob(std::string_view text, std::string_view pattern) {
   if (pattern.empty()) return text.empty();
@@ -18,7 +17,7 @@ bool glob(std::string_view text, std::string_view pattern) {
     return false;
   }
   if (text.empty()) return false;
-  if (pattern.front() != '?' && upper(pattern.front()) != upper(text.front())) return false;
+  if (pattern.front() != '?' && upper_case(pattern.front()) != upper_case(text.front())) return false;
   return glob(text.substr(1), pattern.substr(1));
 }
 
@@ -53,9 +52,9 @@ bool matches_mask(std::string_view short_name, std::string_view mask) {
 void write_record(Buffer& buffer, uint16_t offset, std::string_view short_name) {
   for (int i = 0; i < listing::record_size; ++i) buffer.at(static_cast<uint16_t>(offset + i)) = ' ';
   const auto [name, extension] = split_name(short_name);
-  for (size_t i = 0; i < name.size() && i < 8; ++i) buffer.at(static_cast<uint16_t>(offset + i)) = upper(name[i]);
+  for (size_t i = 0; i < name.size() && i < 8; ++i) buffer.at(static_cast<uint16_t>(offset + i)) = upper_case(name[i]);
   for (size_t i = 0; i < extension.size() && i < 3; ++i)
-    buffer.at(static_cast<uint16_t>(offset + 8 + i)) = upper(extension[i]);
+    buffer.at(static_cast<uint16_t>(offset + 8 + i)) = upper_case(extension[i]);
 }
 
 std::string record_row_text(const Buffer& buffer, uint16_t offset) {

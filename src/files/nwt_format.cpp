@@ -10,7 +10,6 @@ namespace nw {
 namespace {
 
 constexpr uint16_t header_region_offset = order_list_offset;  // 20: the order list comes first
-constexpr int max_tracks = 18;
 constexpr char hex_digits[] = "0123456789ABCDEF";
 
 void put_hex(std::vector<uint8_t>& out, uint32_t value, int digits) {

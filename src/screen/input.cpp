@@ -4,6 +4,7 @@
 
 #include "platform/display.h"
 #include "platform/keyboard.h"
+#include "platform/letters.h"
 #include "platform/mouse.h"
 #include "platform/mouse_driver.h"
 #include "screen/pointer_image.h"
@@ -64,9 +65,7 @@ void wait_for_event(Ui ui, int px, int py, InputEvent& event) {
   Keyboard& keyboard = ui.machine.keyboard;
   Mouse& mouse = ui.machine.mouse;
   for (;;) {
-    std::string k = keyboard.read_key();
-    for (char& c : k)
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    const std::string k = upper_key(keyboard.read_key());
 
     if (k.empty()) {
       if (ui.takes_drops) {

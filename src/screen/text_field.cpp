@@ -1,6 +1,7 @@
 #include <string>
 
 #include "platform/keyboard.h"
+#include "platform/letters.h"
 #include "screen/input.h"
 #include "screen/text.h"
 #include "platform/display.h"
@@ -20,8 +21,7 @@ void edit_text_field(Ui ui, const std::string& prompt, std::string& text, int x,
   for (;;) {
     std::string k;
     while (k.empty()) k = ui.machine.keyboard.read_key();
-    auto ch = static_cast<unsigned char>(k[0]);
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<unsigned char>(ch - 'a' + 'A');
+    const auto ch = static_cast<unsigned char>(upper_case(k[0]));
 
     if (ch == key::backspace) {
       c -= cell;

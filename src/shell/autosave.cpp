@@ -1,11 +1,10 @@
 #include "shell/autosave.h"
 
-#include <algorithm>
-#include <cctype>
 #include <utility>
 
 #include "files/recovery_format.h"
 #include "platform/clock.h"
+#include "platform/letters.h"
 #include "program/program.h"
 #include "program/user_action.h"
 #include "screen/input.h"
@@ -42,10 +41,8 @@ void take_report(Program& program) {
 
 // What the dialog box names the song by: its file, else its name, else that it never had either.
 std::string song_label(const Song& song, const RecoveryState& state) {
-  std::string label = state.song_file_name.empty() ? song_title(song) : state.song_file_name;
-  if (label.empty()) label = "NEW SONG";
-  std::transform(label.begin(), label.end(), label.begin(), [](unsigned char c) { return std::toupper(c); });
-  return label.substr(0, dialog_line);
+  const std::string label = state.song_file_name.empty() ? song_title(song) : state.song_file_name;
+  return label.empty() ? "NEW SONG" : upper_case(label).substr(0, dialog_line);
 }
 
 // OK in the offer: the copy's song and session in place, as the user left them.

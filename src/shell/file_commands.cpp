@@ -11,8 +11,6 @@
 namespace nw {
 namespace {
 
-constexpr int adlib_device = 2;
-
 // The name the next FILES BOX offers: the chosen one without its dot and extension.
 void remember_song_file(Program& program, const std::string& name) {
   program.song_file_base = name.size() >= 4 ? name.substr(0, name.size() - 4) : std::string();
@@ -65,14 +63,14 @@ void load_mod_command(Program& program) {
   const std::string name = file_dialog(program, "*.MOD");
   if (!name.empty()) {
     remember_song_file(program, name);
-    // Only a module that loaded makes an AdLib song (DEVICE ADL, 4 voices): one that did not
-    // leaves the program without a song, with the reason on the STATUS line.
+    // A module that loaded is an AdLib song (DEVICE ADL, 4 voices), shown as any opened song is.
     if (load_module(program, name)) {
-      follow_order(program.session, program.song);
-      toggle_device_highlight(program, adlib_device);
+      show_opened_song(program);
+      return;
     }
   }
-  // The NAME field showed the instrument names as they loaded; the panel shows the song again.
+  // One that did not leaves the program without a song, the reason on the STATUS line; the NAME
+  // field showed the instrument names as they loaded, and the panel shows the empty song again.
   refresh_panel(program);
   program.session.marked_track = 0;
 }

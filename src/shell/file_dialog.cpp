@@ -1,12 +1,12 @@
 #include "shell/file_dialog.h"
 
 #include <algorithm>
-#include <cctype>
 #include <vector>
 
 #include "files/file_dialog_listing.h"
 #include "platform/dos_files.h"
 #include "platform/keyboard.h"
+#include "platform/letters.h"
 #include "screen/input.h"
 #include "screen/primitives.h"
 #include "screen/text.h"
@@ -95,10 +95,7 @@ void relist(FileDialog& d) {
 
 // A listed bank voice: its number and as much of its name as a row holds.
 std::string entry_row_text(const FileDialog& d, int index) {
-  std::string text = std::to_string(index + 1);
-  text = std::string(3 - std::min<size_t>(text.size(), 3), '0') + text + " " + (*d.entries)[index];
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text.substr(0, 12);
+  return upper_case(zero_padded(index + 1, 3) + " " + (*d.entries)[index]).substr(0, 12);
 }
 
 void draw_rows(FileDialog& d) {
@@ -123,8 +120,7 @@ void type_name(FileDialog& d) {
   d.name_text.clear();
   int cursor = name_x;
   for (;;) {
-    char c = next_key(d.program)[0];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    const char c = upper_case(next_key(d.program)[0]);
     if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || c == '.') {
       if (cursor < name_right) {
         d.name_text += c;

@@ -7,6 +7,7 @@
 #include "files/song_files.h"
 #include "files/trk_format.h"
 #include "platform/dos_files.h"
+#include "platform/letters.h"
 #include "program/program.h"
 #include "shell/file_commands.h"
 #include "shell/settings_store.h"
@@ -20,10 +21,7 @@ namespace fs = std::filesystem;
 
 // The STATUS line's font has capitals only: a host name is shown as DOS would have shown it.
 std::string shown_name(const std::string& path) {
-  std::string name = fs::path(path).filename().string();
-  for (char& c : name)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return name;
+  return upper_case(fs::path(path).filename().string());
 }
 
 // What a dropped file holds, by its first bytes; unknown also when it cannot be read.

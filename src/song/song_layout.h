@@ -35,6 +35,8 @@ inline constexpr uint16_t instrument_name_offset_in_record = 44;
 inline constexpr uint16_t song_header_end = 4392;
 inline constexpr uint16_t cell_size = 4;
 inline constexpr int rows_per_pattern = 64;
+// A song has 18 tracks at most, one for each channel of the SB Pro's two FM chips.
+inline constexpr int max_tracks = 18;
 
 inline constexpr uint16_t instrument_record_offset(int k) { return static_cast<uint16_t>(232 + 64 * k); }
 inline constexpr uint16_t instrument_name_offset(int k) { return static_cast<uint16_t>(276 + 64 * k); }

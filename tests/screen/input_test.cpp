@@ -191,6 +191,18 @@ TEST_F(PollInput, KeysThatDoNothingAreConsumed) {
   EXPECT_EQ(program.pointer.pointer_y, 100);
 }
 
+// Ctrl with Left, Right and Page Down has a scan code that is a small letter's code: it is a key
+// of its own, never upper-cased into Delete (a right click), Shift+F1 or Shift+F3.
+TEST_F(PollInput, ExtendedKeysWithALettersCodeAreNotUpperCased) {
+  for (const unsigned char scan : {key::ctrl_left, key::ctrl_right, key::ctrl_page_down}) {
+    machine.press_extended(scan);
+    machine.type("k");
+    const InputEvent e = poll_input(program.ui());
+    EXPECT_EQ(e.button, 0) << int(scan);
+    EXPECT_EQ(e.key, "K") << int(scan);
+  }
+}
+
 TEST_F(PollInput, WithoutAMouseOnlyTheKeysCount) {
   program.pointer.has_mouse = 0;
   machine.click(20, 20);

@@ -51,7 +51,7 @@ const std::vector<SeenText> second_page = {
     {2, 181, 6, "MAIN:"},
     {26, 181, 9, "V->VOICES FOR SILENT INSTRUMENTS, CONFIG->SETTINGS, SONG'S DEVICE->CLOSE"},
     {2, 187, 6, "PLAYING:"},
-    {38, 187, 9, "1 TO 9, 0->MUTE/UNMUTE TRACK 1 TO 10, ESC->STOP"},
+    {38, 187, 9, "1 TO 9, 0->MUTE/UNMUTE TRACK 1 TO 10, F->FOLLOW PLAY, ESC->STOP"},
     {2, 193, 6, "WINDOW:"},
     {34, 193, 9, "DROP A FILE->OPEN IT, ALT+ENTER->FULL SCREEN, F12->SCREENSHOT"},
 };

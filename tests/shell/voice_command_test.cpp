@@ -44,6 +44,33 @@ struct VoiceCommand : TrackerFixture {
   }
   FmVoice voice(int k) { return voice_of_instrument(program.song, k); }
   bool voiced(int k) { return voice(k).record[0] == fm_voice_type; }
+
+  // Instrument 3's own voice, which V must leave alone.
+  const FmVoice own = make_fm_voice({0x01, 0x10, 0xF0, 0x77, 0}, {0x01, 0x00, 0xF0, 0x77, 0}, 0, "mine");
+  // A two-track AdLib song whose notes play "Flute" and "mystery" without voices and "mine" with
+  // one, loaded with LOAD NWT.
+  void load_named_song() {
+    Song song;
+    Session session;
+    session.device_choice = 1;
+    session.voices = 2;
+    start_song(song, session, 2);
+    set_name(song, 1, "Flute");
+    set_name(song, 2, "mystery");
+    set_name(song, 3, "mine");
+    for (int i = 0; i < fm_voice_size; ++i)
+      song.song_header.at(static_cast<uint16_t>(instrument_record_offset(3) + i)) = own.record[i];
+    const int notes[][3] = {{0, 0, 1}, {1, 1, 2}, {2, 0, 3}};  // row, track, instrument
+    for (const auto& n : notes) {
+      const uint16_t at = cell_offset(2, 0, n[0], n[1]);
+      song.pattern_store.at(at) = 0x41;
+      song.pattern_store.at(static_cast<uint16_t>(at + 1)) = static_cast<uint8_t>(n[2]);
+    }
+    write("TUNE.NWT", write_nwt(song));
+    machine.type("L");
+    pick_row(2);
+    run();
+  }
 };
 
 // A kick, a looped string sound and a short unnamed noise, each played by a note.
@@ -88,26 +115,7 @@ TEST_F(VoiceCommand, VAfterLoadModChoosesBySampleAndUndoTakesAllBackAtOnce) {
 }
 
 TEST_F(VoiceCommand, VAfterLoadNwtChoosesByNameAndLeavesVoicedInstrumentsAlone) {
-  Song song;
-  Session session;
-  session.device_choice = 1;
-  session.voices = 2;
-  start_song(song, session, 2);
-  set_name(song, 1, "Flute");
-  set_name(song, 2, "mystery");
-  set_name(song, 3, "mine");
-  const FmVoice own = make_fm_voice({0x01, 0x10, 0xF0, 0x77, 0}, {0x01, 0x00, 0xF0, 0x77, 0}, 0, "mine");
-  for (int i = 0; i < fm_voice_size; ++i) song.song_header.at(static_cast<uint16_t>(instrument_record_offset(3) + i)) = own.record[i];
-  const int notes[][3] = {{0, 0, 1}, {1, 1, 2}, {2, 0, 3}};  // row, track, instrument
-  for (const auto& n : notes) {
-    const uint16_t at = cell_offset(2, 0, n[0], n[1]);
-    song.pattern_store.at(at) = 0x41;
-    song.pattern_store.at(static_cast<uint16_t>(at + 1)) = static_cast<uint8_t>(n[2]);
-  }
-  write("TUNE.NWT", write_nwt(song));
-  machine.type("L");
-  pick_row(2);
-  run();
+  load_named_song();
   EXPECT_EQ(status_line(), "2 INSTRUMENTS HAVE NO VOICE - V GIVES THEM VOICES");
 
   machine.type("V");
@@ -126,6 +134,30 @@ TEST_F(VoiceCommand, VAfterLoadNwtChoosesByNameAndLeavesVoicedInstrumentsAlone) 
   run();
   EXPECT_EQ(status_line(), "EVERY INSTRUMENT THE NOTES PLAY HAS A VOICE");
   EXPECT_EQ(program.history.steps(), steps);
+}
+
+// A bank whose places hold no FM voice (a damaged or foreign lump) gives only what it has; with
+// nothing to give the song is left as it was and no undo step is made.
+TEST_F(VoiceCommand, ABankWithoutAFittingVoiceGivesWhatItHas) {
+  run();
+  const std::vector<FmVoice> full = program.voice_bank;
+  program.voice_bank.assign(full.size(), FmVoice{});
+  program.voice_bank[73] = full[73];  // only the flute is an FM voice
+  load_named_song();
+  machine.type("V");
+  run();
+  EXPECT_EQ(status_line(), "1 INSTRUMENT GOT A VOICE - THE BANK HAS NONE FOR 1");
+  EXPECT_EQ(voice(1).record, full[73].record);
+  EXPECT_FALSE(voiced(2));
+
+  program.voice_bank.assign(full.size(), FmVoice{});
+  const size_t steps = program.history.steps();
+  const Bytes header_before(program.song.song_header.bytes.begin(), program.song.song_header.bytes.end());
+  machine.type("V");
+  run();
+  EXPECT_EQ(status_line(), "THE VOICE BANK HAS NO VOICE FOR THEM");
+  EXPECT_EQ(program.history.steps(), steps);
+  EXPECT_EQ(Bytes(program.song.song_header.bytes.begin(), program.song.song_header.bytes.end()), header_before);
 }
 
 TEST_F(VoiceCommand, WithoutTheBankVSaysItIsMissing) {

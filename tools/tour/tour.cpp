@@ -5,8 +5,8 @@
 //   notewright_tour OUTPUT_DIR        (make tour writes them into docs/tour)
 //
 // The steps are a newcomer's first session: start an AdLib song, write notes, give instrument 1 an
-// FM voice, play, save, close, load it back, and import an Amiga module (written beforehand from
-// the same song by the program's own module saver).
+// FM voice, play, save, close, load it back, import an Amiga module (written beforehand from the
+// same song by the program's own module saver) and give its silent instruments voices with V.
 #include <stdlib.h>
 
 #include <cstdint>
@@ -104,14 +104,16 @@ void script(Tour& t) {
   t.shot("04-play.png", 70, false);
   t.key(nw::key::escape);
 
-  // 5. SAVE NWT as FIRST.NWT: the FILES BOX with the name typed, then the song saved. A module is
-  //    written from the same song for step 8, as another tracker would have left one.
+  // 5. SAVE NWT as FIRST.NWT: the FILES BOX with the name typed, then the STATUS line once the song
+  //    is saved. A module is written from the same song for step 8, as another tracker would have
+  //    left one.
   t.key('S');
   t.machine.click(152, 136);
   t.machine.type("FIRST");
   t.shot("05-save.png");
   t.key(nw::key::enter);
   t.key('O');
+  t.shot("06-saved.png");
   t.machine.call([&t] {
     const nw::FileImage module = nw::write_module(t.program.song);
     std::FILE* f = std::fopen("TUNE.MOD", "wb");
@@ -121,27 +123,31 @@ void script(Tour& t) {
 
   // 6. Close the song: its device button again.
   t.click_device(1);
-  t.shot("06-close.png");
+  t.shot("07-close.png");
 
   // 7. LOAD NWT: the box offers FIRST.NWT; O takes it.
   t.key('L');
-  t.shot("07-load.png");
+  t.shot("08-load.png");
   t.key('O');
 
   // 8. Close it again, and LOAD MOD the module.
   t.click_device(1);
   t.click_menu(nw::slot_load_mod);
-  t.shot("08-import-a-module.png");
+  t.shot("09-import-a-module.png");
   // TUNE.MOD is the third line of the list, after "." and "..": one click selects it, a second
   // takes it.
   t.machine.click(198, 84);
   t.machine.click(198, 84);
-  t.shot("09-module-loaded.png");
+  t.shot("10-module-loaded.png");
+
+  // 9. V: the module's instruments get voices from the built-in bank.
+  t.key('V');
+  t.shot("11-give-voices.png");
 
   // The second page of the help: every key added to the original's.
   t.click_menu(nw::slot_about);
   t.press(nw::key::page_down);
-  t.shot("10-help-more-keys.png");
+  t.shot("12-help-more-keys.png");
   t.click_middle(layout::fm_exit);
 }
 

@@ -7,22 +7,16 @@
 #include <numeric>
 #include <set>
 
+#include "platform/letters.h"
+
 namespace nw {
 namespace {
 
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
 // The characters a DOS file name may hold besides letters and digits.
 bool dos_name_character(char c) {
-  const char u = upper(c);
+  const char u = upper_case(c);
   if ((u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9')) return true;
   return std::string_view("!#$%&'()-@^_`{}~").find(c) != std::string_view::npos;
-}
-
-std::string upper_case(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = upper(c);
-  return out;
 }
 
 // Spaces and dots go, characters DOS would refuse become "_".
@@ -30,7 +24,7 @@ std::string usable_characters(std::string_view part) {
   std::string out;
   for (char c : part) {
     if (c == ' ' || c == '.') continue;
-    out += dos_name_character(c) ? upper(c) : '_';
+    out += dos_name_character(c) ? upper_case(c) : '_';
   }
   return out;
 }
