@@ -34,6 +34,11 @@ EMSCRIPTEN_KEEPALIVE void nw_mouse(int x, int y, int button) {
   if (page_machine != nullptr) page_machine->mouse_event(x, y, button);
 }
 
+// The page has copied dropped or opened files into the store.
+EMSCRIPTEN_KEEPALIVE void nw_files_arrived() {
+  if (page_machine != nullptr) page_machine->files_arrived();
+}
+
 // Interleaved stereo frames for the page's audio callback.
 EMSCRIPTEN_KEEPALIVE void nw_render(int16_t* out, int frames) {
   if (page_machine != nullptr && frames > 0) page_machine->render_audio(out, static_cast<size_t>(frames));

@@ -166,6 +166,7 @@ async function importFiles(files) {
     names.push(file.name);
   }
   if (names.length) {
+    _nw_files_arrived();
     Module.nwSaveStore();
     page.report('Copied into ' + FS.cwd() + ': ' + names.join(', ') + ' (see the FILES BOX).');
   }

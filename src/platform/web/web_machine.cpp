@@ -144,6 +144,12 @@ void WebMachine::mouse_event(int x, int y, int button) {
   if (button == 0 || button == 1) count_press(mouse_, button);
 }
 
+void WebMachine::files_arrived() {
+  ++events_;
+  idle_ = false;
+  files_.note_outside_change();
+}
+
 void WebMachine::render_audio(int16_t* out, size_t frames) {
   last_audio_ = FrameClock::clock::now();
   engine_.render(out, frames);

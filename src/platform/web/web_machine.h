@@ -50,6 +50,9 @@ class WebMachine final : public Display, public Keyboard, public Mouse {
   void mouse_event(int x, int y, int button);
   // The audio callback: `frames` stereo frames; from the first call on the silent clock stops.
   void render_audio(int16_t* out, size_t frames);
+  // The page copied files into the store (dropped, or opened with its button): a FILES BOX on the
+  // screen lists them at once.
+  void files_arrived();
 
   // --- Display --------------------------------------------------------------------------------
   uint8_t* frame_buffer() override { return vga_.frame.data(); }
