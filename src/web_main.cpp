@@ -1,6 +1,6 @@
 // The tracker in a web page: the same program on the browser's machine (src/platform/web). The
 // page (web/index.html) mounts the persistent store at /dos before this runs, and the screen
-// pictures are built into the module at /notewright.
+// pictures and the voice bank are built into the module at /notewright.
 #include <emscripten.h>
 
 #include <cstdlib>
@@ -75,6 +75,8 @@ int main() {
   int status = 0;
   {
     nw::Program program(machine->machine());
+    // The bank's lump is built into the page beside the pictures, when freedoom was there to give it.
+    program.voice_bank_wad = "/notewright/genmidi.wad";
     status = nw::run_tracker(program, "/notewright/notewright");
   }
   page_machine = nullptr;
