@@ -156,6 +156,13 @@ canvas.addEventListener('mousedown', (event) => {
 });
 canvas.addEventListener('contextmenu', (event) => event.preventDefault());
 
+// --- closing the tab: changes not saved are asked about (the recovery copy keeps them either way) --
+window.addEventListener('beforeunload', (event) => {
+  if (!Module.calledRun || page.ended !== undefined || !_nw_unsaved_changes()) return;
+  event.preventDefault();
+  event.returnValue = '';  // the browser's own question; older browsers want this set
+});
+
 // --- files: dropped or opened files go into the current folder; saves are offered as downloads ---
 async function importFiles(files) {
   let names = [];
