@@ -36,6 +36,9 @@ Module.nwSaveStore = () => {
   });
 };
 
+// Whether everything written so far is in the browser's database.
+page.storeIdle = () => !storeBusy && !storeAgain;
+
 page.report = (text) => {
   const line = document.getElementById('message');
   if (line) line.textContent = text;
