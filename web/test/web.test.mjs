@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { rmSync } from 'node:fs';
 import { join } from 'node:path';
-import { canvas_rgb, desktop_screen, differing_pixels, launch, open, perform, serve, settle_on, temporary_folder } from './page.mjs';
+import { canvas_rgb, desktop_screen, differing_pixels, drop_file, launch, open, perform, serve, settle_on, temporary_folder } from './page.mjs';
 
 let server, url, browser;
 before(async () => {
@@ -84,11 +84,7 @@ test('a file opened with the button is copied into the current folder and listed
 test('a file dropped on the page is copied into the current folder as well', async () => {
   const errors = [];
   const page = await open(browser, url, errors);
-  await page.evaluate(() => {
-    const data = new DataTransfer();
-    data.items.add(new File([new Uint8Array([1, 2, 3, 4])], 'Dropped.Trk'));
-    window.dispatchEvent(new DragEvent('drop', { dataTransfer: data, bubbles: true, cancelable: true }));
-  });
+  await drop_file(page, 'Dropped.Trk', Buffer.from([1, 2, 3, 4]));
   await page.waitForFunction(() => Module.FS.analyzePath('/dos/Dropped.Trk').exists);
   assert.deepEqual(await page.evaluate(() => Array.from(Module.FS.readFile('/dos/Dropped.Trk'))), [1, 2, 3, 4]);
   assert.match(await page.$eval('#message', (m) => m.textContent), /Dropped\.Trk/);
@@ -102,11 +98,7 @@ test('a file dropped while the FILES BOX is open is listed in it at once', async
   await perform(page, ['click:180,26']);  // LOAD MOD: the box lists the empty folder
   assert.equal(await settle_on(page, desktop_screen(['click:180,26']), 'web-drop-open-box-before'), 0);
   const bytes = Buffer.from('a module to be');
-  await page.evaluate((data) => {
-    const transfer = new DataTransfer();
-    transfer.items.add(new File([new Uint8Array(data)], 'DROPPED.MOD'));
-    window.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
-  }, Array.from(bytes));
+  await drop_file(page, 'DROPPED.MOD', bytes);
   await page.waitForFunction(() => Module.FS.analyzePath('/dos/DROPPED.MOD').exists);
   const expected = desktop_screen(['click:180,26'], { 'DROPPED.MOD': bytes });
   assert.equal(await settle_on(page, expected, 'web-drop-open-box'), 0);
