@@ -15,8 +15,8 @@
 
 namespace {
 
-// The page's events reach the one machine of the page through the exported functions below; the
-// browser calls them only while the program sleeps in a wait.
+// The page's events reach the one machine of the page, and its questions the one program, through
+// the exported functions below; the browser calls them only while the program sleeps in a wait.
 nw::WebMachine* page_machine = nullptr;
 nw::Program* page_program = nullptr;
 
