@@ -129,11 +129,15 @@ web-deps:
 	$(call install_packages,$(WEB_PACKAGES))
 
 web: web-deps configure
-	cmake --build $(BUILD) -j $(JOBS) --target notewright_pictures
+	cmake --build $(BUILD) -j $(JOBS) --target notewright_pictures notewright_web_bank
 	web/fetch_nukedopl.sh $(WEB_BUILD)/cmake/nukedopl
-	@[ -f $(WEB_BUILD)/cmake/build.ninja ] || $(WEB_ENV) emcmake cmake -S web -B $(WEB_BUILD)/cmake -G Ninja \
+	@# Configured again only when the voice bank came or went (freedoom installed or removed).
+	@bank=$(CURDIR)/$(BUILD)/genmidi.wad; [ -f $$bank ] || bank=""; \
+	grep -qx "NW_VOICE_BANK_FILE:FILEPATH=$$bank" $(WEB_BUILD)/cmake/CMakeCache.txt 2>/dev/null && \
+	  [ -f $(WEB_BUILD)/cmake/build.ninja ] || $(WEB_ENV) emcmake cmake -S web -B $(WEB_BUILD)/cmake -G Ninja \
 	  -DCMAKE_BUILD_TYPE=Release -DNW_NUKED_DIR=$(CURDIR)/$(WEB_BUILD)/cmake/nukedopl \
-	  -DNW_PICTURE_FILE=$(CURDIR)/$(BUILD)/notewright.pic -DNW_SITE_DIR=$(CURDIR)/$(WEB_BUILD)
+	  -DNW_PICTURE_FILE=$(CURDIR)/$(BUILD)/notewright.pic -DNW_SITE_DIR=$(CURDIR)/$(WEB_BUILD) \
+	  -DNW_VOICE_BANK_FILE=$$bank
 	$(WEB_ENV) cmake --build $(WEB_BUILD)/cmake -j $(JOBS)
 
 # Node's own test runner drives headless Chromium through puppeteer-core (web/test, from npm).

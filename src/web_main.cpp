@@ -1,6 +1,6 @@
 // The tracker in a web page: the same program on the browser's machine (src/platform/web). The
 // page (web/index.html) mounts the persistent store at /dos before this runs, and the screen
-// pictures are built into the module at /notewright.
+// pictures and the voice bank are built into the module at /notewright.
 #include <emscripten.h>
 
 #include <cstdlib>
@@ -8,14 +8,17 @@
 #include <vector>
 
 #include "platform/web/web_machine.h"
+#include "platform/web/web_recovery_store.h"
 #include "program/program.h"
+#include "shell/menu_commands.h"
 #include "shell/tracker.h"
 
 namespace {
 
-// The page's events reach the one machine of the page through the exported functions below; the
-// browser calls them only while the program sleeps in a wait.
+// The page's events reach the one machine of the page, and its questions the one program, through
+// the exported functions below; the browser calls them only while the program sleeps in a wait.
 nw::WebMachine* page_machine = nullptr;
+nw::Program* page_program = nullptr;
 
 }  // namespace
 
@@ -32,6 +35,16 @@ EMSCRIPTEN_KEEPALIVE int nw_key(const char* code, const char* key_name, int modi
 // A move (button -1) or a press (0 left, 1 right) at a pixel of the 320 x 200 picture.
 EMSCRIPTEN_KEEPALIVE void nw_mouse(int x, int y, int button) {
   if (page_machine != nullptr) page_machine->mouse_event(x, y, button);
+}
+
+// The page has copied dropped or opened files into the store.
+EMSCRIPTEN_KEEPALIVE void nw_files_arrived() {
+  if (page_machine != nullptr) page_machine->files_arrived();
+}
+
+// 1 while the song has changes not saved: the page then asks before the tab is closed or reloaded.
+EMSCRIPTEN_KEEPALIVE int nw_unsaved_changes() {
+  return page_program != nullptr && nw::unsaved_changes(*page_program) ? 1 : 0;
 }
 
 // Interleaved stereo frames for the page's audio callback.
@@ -69,8 +82,16 @@ int main() {
   page_machine = machine.get();
   int status = 0;
   {
+    // A copy of a song with changes not saved is kept in the store as the user works: a tab closed
+    // or a browser that crashed loses nothing, and the next visit offers it.
+    nw::WebRecoveryStore recovery(nw::default_recovery_folder(), [] { EM_ASM({ Module.nwSaveStore(); }); });
     nw::Program program(machine->machine());
+    program.recovery = &recovery;
+    page_program = &program;
+    // The bank's lump is built into the page beside the pictures, when freedoom was there to give it.
+    program.voice_bank_wad = "/notewright/genmidi.wad";
     status = nw::run_tracker(program, "/notewright/notewright");
+    page_program = nullptr;
   }
   page_machine = nullptr;
   EM_ASM({ Module.nwEnded($0); }, status);

@@ -36,6 +36,9 @@ Module.nwSaveStore = () => {
   });
 };
 
+// Whether everything written so far is in the browser's database.
+page.storeIdle = () => !storeBusy && !storeAgain;
+
 page.report = (text) => {
   const line = document.getElementById('message');
   if (line) line.textContent = text;
@@ -156,6 +159,13 @@ canvas.addEventListener('mousedown', (event) => {
 });
 canvas.addEventListener('contextmenu', (event) => event.preventDefault());
 
+// --- closing the tab: changes not saved are asked about (the recovery copy keeps them either way) --
+window.addEventListener('beforeunload', (event) => {
+  if (!Module.calledRun || page.ended !== undefined || !_nw_unsaved_changes()) return;
+  event.preventDefault();
+  event.returnValue = '';  // the browser's own question; older browsers want this set
+});
+
 // --- files: dropped or opened files go into the current folder; saves are offered as downloads ---
 async function importFiles(files) {
   let names = [];
@@ -166,6 +176,7 @@ async function importFiles(files) {
     names.push(file.name);
   }
   if (names.length) {
+    _nw_files_arrived();
     Module.nwSaveStore();
     page.report('Copied into ' + FS.cwd() + ': ' + names.join(', ') + ' (see the FILES BOX).');
   }

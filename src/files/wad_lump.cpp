@@ -65,4 +65,21 @@ LumpFind find_wad_lump(std::span<const uint8_t> wad, std::string_view name) {
   return result;
 }
 
+std::vector<uint8_t> write_one_lump_wad(std::string_view name, std::span<const uint8_t> lump) {
+  std::vector<uint8_t> wad(wad_header_size + lump.size() + wad_entry_size, 0);
+  const auto put32 = [&wad](size_t at, size_t v) {
+    for (size_t i = 0; i < 4; ++i) wad[at + i] = static_cast<uint8_t>(v >> (8 * i));
+  };
+  const std::string_view magic = "PWAD";
+  std::copy(magic.begin(), magic.end(), wad.begin());
+  put32(4, 1);
+  const size_t directory = wad_header_size + lump.size();  // the directory follows the lump
+  put32(8, directory);
+  std::copy(lump.begin(), lump.end(), wad.begin() + wad_header_size);
+  put32(directory, wad_header_size);
+  put32(directory + 4, lump.size());
+  std::copy_n(name.begin(), std::min<size_t>(name.size(), 8), wad.begin() + static_cast<ptrdiff_t>(directory + 8));
+  return wad;
+}
+
 }  // namespace nw

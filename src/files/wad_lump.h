@@ -3,6 +3,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace nw {
 
@@ -32,5 +33,9 @@ struct WadPlace {
 // The directory's offset and size in bytes, given the header and the file's size.
 WadPlace wad_directory(std::span<const uint8_t> header, uint64_t file_size);
 WadPlace find_wad_entry(std::span<const uint8_t> directory, uint64_t file_size, std::string_view name);
+
+// A PWAD holding that one lump (the name cut to 8 characters): what the web page carries of a
+// large WAD, readable wherever the whole one is.
+std::vector<uint8_t> write_one_lump_wad(std::string_view name, std::span<const uint8_t> lump);
 
 }  // namespace nw

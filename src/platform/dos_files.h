@@ -52,6 +52,9 @@ class DosFiles {
   virtual FileResult change_directory(const std::string& name) = 0;
   virtual FileResult select_drive(int drive) = 0;  // 0 = A
   virtual std::string current_directory() = 0;
+  // Whether files were put into the drives from outside the program since the last call (a web
+  // page copies the files the user drops into them): a listing on the screen is out of date then.
+  virtual bool take_outside_change() { return false; }
 };
 
 }  // namespace nw

@@ -72,6 +72,8 @@ struct Program {
   // the same box listing the entries of a bank to pick one (its index, or -1: cancelled).
   std::function<std::string(Program&, const std::string& mask)> ask_file_name;
   std::function<int(Program&, const std::string& title, const std::vector<std::string>& entries)> pick_entry;
+  // The WAD the built-in bank is read from at start-up (the web page carries its own).
+  std::string voice_bank_wad = std::string(freedoom_wad_path);
   // The built-in General MIDI bank, read at start-up; without it voice_bank_status says why.
   std::vector<FmVoice> voice_bank;
   std::string voice_bank_status = "ERROR: NO VOICE BANK LOADED!";

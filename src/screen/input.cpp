@@ -72,6 +72,10 @@ void wait_for_event(Ui ui, int px, int py, InputEvent& event) {
         event.dropped_file = ui.machine.display.take_dropped_file();
         if (!event.dropped_file.empty()) return;
       }
+      if (ui.watches_folder && ui.machine.files.take_outside_change()) {
+        event.folder_changed = true;
+        return;
+      }
       if (!p.has_mouse) continue;
       mouse.read_position(p.pointer_x, p.pointer_y);
       if (p.pointer_x != px || p.pointer_y != py) return;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/dos_files.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "song/buffer.h"
@@ -26,19 +27,24 @@ struct Ui {
   // Whether a file dropped on the window ends the wait (the main screen acts on it); elsewhere it
   // waits for the main screen.
   bool takes_drops = false;
+  // Whether files put into the drives from outside the program end the wait (a listing on the
+  // screen shows them at once).
+  bool watches_folder = false;
 };
 
 // What poll_input returns: button 1 left press or Insert, 2 right press or Delete, 3 Escape, with
 // key empty; or button 0 with key one upper-case letter A..Z, Ctrl+Z (undo) or Ctrl+Y (redo), or
 // Page Up or Page Down (the help screen's pages and the FM voice editor's bank; the other screens
 // pass them by); or button 0 and no key with the wheel turned (notches, positive away from the
-// user) or, where the Ui takes drops, the path of a file dropped on the window.
+// user) or, where the Ui takes drops, the path of a file dropped on the window, or, where it
+// watches the folder, folder_changed.
 struct InputEvent {
   int button = 0;
   std::string key;
   int wheel = 0;
   std::string dropped_file;
-  bool any() const { return button != 0 || !key.empty() || wheel != 0 || !dropped_file.empty(); }
+  bool folder_changed = false;
+  bool any() const { return button != 0 || !key.empty() || wheel != 0 || !dropped_file.empty() || folder_changed; }
 };
 
 // Ctrl+Z or Ctrl+Y, and which.
@@ -49,7 +55,7 @@ inline bool is_page_key(const std::string& k) {
 }
 
 // Draws the pointer, moves it with the mouse or the keys, and returns on a click, a click key,
-// Escape, a letter, a page key, the wheel or a drop; the pointer is no longer drawn on return.
+// Escape, a letter, a page key, the wheel, a drop or a change of the folder; the pointer is no longer drawn on return.
 InputEvent poll_input(Ui ui);
 
 // The OK / CANCEL box at (100, 60): 1 for OK (or "O"), 2 for CANCEL (or "C").

@@ -69,13 +69,18 @@ void show_name(FileDialog& d, const std::string& text) {
   draw_text(d.screen(), text, name_x, name_y, name_colour, 1);
 }
 
-// Directories first, then the files of the mask in the room left; the default name offered again.
-void list_current_directory(FileDialog& d) {
+// Directories first, then the files of the mask in the room left.
+void read_listing(FileDialog& d) {
   DosFiles& files = d.program.machine.files;
   d.directory_count = list_directory(files, d.records(), "*.*", listing::directory_attribute, 0, listing::capacity);
   d.total = d.directory_count + list_directory(files, d.records(), d.mask, listing::archive_attribute,
                                                record_offset(d.directory_count),
                                                listing::capacity - d.directory_count);
+}
+
+// The listing from its top, the default name offered again.
+void list_current_directory(FileDialog& d) {
+  read_listing(d);
   d.top = 0;
   if (!d.program.song_file_base.empty()) {
     d.name_text = d.program.song_file_base + "." + mask_extension(d.mask);
@@ -196,6 +201,13 @@ void scroll_by(FileDialog& d, int rows) {
   clear_list(d);
 }
 
+// Files put into the folder from outside while the box is open (a web page's dropped files): listed
+// at once, the list still scrolled where it was and the name field as the user left it.
+void relist_in_place(FileDialog& d) {
+  read_listing(d);
+  scroll_by(d, 0);
+}
+
 // One click; true when the dialog closes with d.name_text as its answer.
 bool handle_click(FileDialog& d, int x, int y) {
   if (L::files_ok.hit(x, y)) return true;
@@ -233,7 +245,10 @@ void run_box(Program& program, FileDialog& d, const std::string& mask, void (*fi
 
   for (;;) {
     draw_rows(d);
-    const InputEvent input = poll_input(program.ui());
+    Ui ui = program.ui();
+    ui.watches_folder = d.entries == nullptr;  // a bank's list is not the folder's
+    const InputEvent input = poll_input(ui);
+    if (input.folder_changed) relist_in_place(d);
     if (input.key == "O") break;
     if (input.key == "C") {
       d.name_text.clear();

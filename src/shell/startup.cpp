@@ -135,7 +135,7 @@ StartupResult run_startup(Program& program, const std::string& argv0) {
   program.ask_file_name = file_dialog;
   program.pick_entry = pick_from_list;
   // The built-in bank of voices; the tracker runs without it.
-  load_voice_bank(program, std::string(freedoom_wad_path));
+  load_voice_bank(program, program.voice_bank_wad);
   // 1. The 320 x 200 x 256 mode, the fastest key repeat (its result does not matter), and the
   //    pointer kept on the screen.
   m.display.set_video_mode();

@@ -12,6 +12,7 @@
 #include "editors/voice_bank.h"
 #include "files/file_dialog_fixture.h"
 #include "files/voice_files.h"
+#include "files/wad_lump.h"
 #include "platform/keyboard.h"
 #include "playback/note_tables.h"
 #include "shell/file_dialog.h"
@@ -221,6 +222,29 @@ TEST_F(FmBankSteps, PageUpFromTheStartWrapsToTheBanksLastVoice) {
   machine.press_extended(key::page_down);
   EXPECT_FALSE(run(1));
   EXPECT_EQ(voice(1).name, "Acoustic Grand Piano");
+}
+
+// The web page carries only the GENMIDI lump, in a WAD of its own: the same bank, read the same way.
+TEST_F(FmBankSteps, TheBankLumpInAWadOfItsOwnGivesTheSameBankAndStepsThroughIt) {
+  std::ifstream in(std::string(freedoom_wad_path), std::ios::binary);
+  const std::vector<uint8_t> wad{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const LumpFind lump = find_wad_lump(wad, "GENMIDI");
+  ASSERT_TRUE(lump.found) << lump.status;
+  const std::vector<uint8_t> own = write_one_lump_wad("GENMIDI", lump.bytes);
+  EXPECT_LT(own.size(), size_t{16} << 10);
+  const std::filesystem::path own_path = folder.path() / "genmidi.wad";
+  std::ofstream(own_path, std::ios::binary).write(reinterpret_cast<const char*>(own.data()),
+                                                  static_cast<std::streamsize>(own.size()));
+  const std::vector<FmVoice> whole = program.voice_bank;
+  load_voice_bank(program, own_path.string());
+  ASSERT_EQ(program.voice_bank.size(), whole.size()) << program.voice_bank_status;
+  for (size_t i = 0; i < whole.size(); ++i) {
+    EXPECT_EQ(program.voice_bank[i].record, whole[i].record) << i;
+    EXPECT_EQ(program.voice_bank[i].name, whole[i].name) << i;
+  }
+  machine.press_extended(key::page_down);
+  EXPECT_FALSE(run(3));
+  EXPECT_EQ(status_line(), "BANK 001 ACOUSTIC GRAND PIANO");
 }
 
 TEST_F(FmVoiceFiles, WithoutTheBankPageDownSaysItIsMissingAndChangesNothing) {

@@ -8,6 +8,7 @@
 #include "shell/file_dialog.h"
 #include "files/file_dialog_fixture.h"
 #include "files/error_report.h"
+#include "platform/web/web_files.h"
 #include "program/program.h"
 #include "support/screen_reader.h"
 
@@ -321,6 +322,37 @@ TEST_F(FileDialogTest, ChangingDirectoryForgetsTheNameAndTheSelection) {
   EXPECT_EQ(name_field(1), "A.NWT");
   EXPECT_EQ(name_field(2), "");
   EXPECT_EQ(name_field(3), "A.NWT");
+}
+
+// On a web page's drives the page copies dropped files into the folder while the box may be open:
+// they are listed at once, the list still where it was scrolled to and the chosen name kept.
+TEST_F(FileDialogTest, FilesPutIntoTheFolderFromOutsideAreListedAtOnce) {
+  for (int i = 0; i < 12; ++i) folder.file("F" + std::to_string(10 + i) + ".MOD");
+  WebFiles store(folder.path().string());
+  Program web(Machine{headless, input, input, headless.engine(), store});
+  web.pointer.has_mouse = 1;
+  web.sprite_sheet_picture() = program.sprite_sheet_picture();
+  // 14 records: ".", "..", F10 .. F21; ten rows shown, so the last page starts at record 4.
+  headless.click(scroll_x, scroll_down_y);
+  headless.click(row_x, row_y(9));  // F21.MOD
+  headless.call([&] {
+    folder.file("A.MOD");
+    folder.file("Z.MOD");
+    folder.file("NOTES.TXT");  // not under the mask
+    store.note_outside_change();
+  });
+  headless.click(scroll_x, scroll_down_y);
+  headless.click(ok_x, ok_y);
+  EXPECT_EQ(file_dialog(web, "*.MOD"), "F21.MOD");
+  ASSERT_EQ(input.frames().size(), 4u);
+  EXPECT_EQ(row(1, 0, file_colour), "F12     .MOD");
+  // Now ".", "..", A.MOD, F10 .. F21, Z.MOD: the list still starts at record 4, F11.
+  EXPECT_EQ(row(2, 0, file_colour), "F11     .MOD");
+  EXPECT_EQ(row(2, 9, file_colour), "F20     .MOD");
+  EXPECT_EQ(name_field(2), "F21.MOD");
+  // The last page now starts at record 6 and ends with the new file.
+  EXPECT_EQ(row(3, 9, file_colour), "Z       .MOD");
+  EXPECT_FALSE(store.take_outside_change());
 }
 
 // The same box listing a bank's voices: numbered rows, two clicks or OK pick one, and neither the

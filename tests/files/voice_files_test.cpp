@@ -187,6 +187,29 @@ TEST(VoiceFiles, AWadLumpIsFoundByItsWholeNameAndTheLastOfANameWins) {
   EXPECT_EQ(find_wad_lump(Bytes{'I', 'W', 'A', 'D'}, "GENMIDI").status, "ERROR: FILE IS NOT A WAD!");
 }
 
+// The one-lump WAD is what the reader finds the lump in, byte for byte, and nothing else beside it.
+TEST(VoiceFiles, AOneLumpWadHoldsTheLumpWhole) {
+  const struct {
+    std::string name;
+    Bytes lump;
+    std::string found_as;
+  } cases[] = {
+      {"GENMIDI", Bytes{1, 2, 3, 4, 5}, "GENMIDI"},
+      {"EMPTY", Bytes{}, "EMPTY"},
+      {"LONGNAME", Bytes(300, 7), "LONGNAME"},
+      {"TOOLONGNAME", Bytes{9}, "TOOLONGN"},  // a directory entry holds 8 characters
+  };
+  for (const auto& c : cases) {
+    const Bytes wad = write_one_lump_wad(c.name, c.lump);
+    EXPECT_EQ(wad.size(), static_cast<size_t>(wad_header_size + wad_entry_size) + c.lump.size()) << c.name;
+    EXPECT_EQ(wad, wad_file("PWAD", {{c.found_as, c.lump}})) << c.name;
+    const LumpFind found = find_wad_lump(wad, c.found_as);
+    ASSERT_TRUE(found.found) << c.name << ": " << found.status;
+    EXPECT_EQ(Bytes(found.bytes.begin(), found.bytes.end()), c.lump) << c.name;
+    EXPECT_FALSE(find_wad_lump(wad, "DMXGUS").found) << c.name;
+  }
+}
+
 // The General MIDI bank the program is built with: Freedoom's GENMIDI lump, 128 instruments in
 // General MIDI's order and 47 drums.
 TEST(VoiceFiles, TheInstalledFreedoomWadGivesTheGeneralMidiBank) {

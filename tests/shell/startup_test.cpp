@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "editors/voice_bank.h"
 #include "files/picture_block.h"
 #include "platform/headless/headless_machine.h"
 #include "program/program.h"
@@ -69,6 +70,21 @@ TEST_F(Startup, FindsThePicturesWhateverTheCurrentDirectory) {
   const StartupResult r = run_startup(p);
   fs::current_path(before);
   EXPECT_TRUE(r.ok) << r.problem;
+}
+
+// The bank is read from the WAD the program names (the web page names the one it carries); the
+// tracker starts without one all the same, and the bank commands say it is missing.
+TEST_F(Startup, ReadsTheVoiceBankFromTheWadItIsGiven) {
+  EXPECT_EQ(p.voice_bank_wad, std::string(freedoom_wad_path));
+  ASSERT_TRUE(run_startup(p).ok);
+  EXPECT_EQ(p.voice_bank.size(), static_cast<size_t>(op2_voice_count)) << p.voice_bank_status;
+
+  HeadlessMachine other;
+  Program without{other.machine()};
+  without.voice_bank_wad = (fs::temp_directory_path() / "nw-no-such-bank.wad").string();
+  ASSERT_TRUE(run_startup(without).ok);
+  EXPECT_TRUE(without.voice_bank.empty());
+  EXPECT_EQ(without.voice_bank_status, voice_bank_missing);
 }
 
 TEST_F(Startup, LoadsThePaletteAndDrainsTheMeterBars) {

@@ -4,7 +4,7 @@
 //   notewright_screen_reference OUT.ppm [STEP...]
 //
 // A step is click:X,Y (a left click at a pixel of the 320 x 200 screen), key:NAME (one key:
-// a character, F1 to F10, Escape, Enter) or type:TEXT (one key per character). With no step the
+// a character, F1 to F10, Escape, Enter, PageUp, PageDown) or type:TEXT (one key per character). With no step the
 // picture is the start-up screen. The browser page's tests compare their canvas with it.
 #include <cstdio>
 #include <cstdlib>
@@ -33,6 +33,8 @@ bool add_step(nw::HeadlessMachine& machine, const std::string& step) {
     if (value.size() == 1) machine.press(value);
     else if (value == "Escape") machine.press(std::string(1, nw::key::escape));
     else if (value == "Enter") machine.press(std::string(1, nw::key::enter));
+    else if (value == "PageUp") machine.press_extended(nw::key::page_up);
+    else if (value == "PageDown") machine.press_extended(nw::key::page_down);
     else if (const int n = value[0] == 'F' ? std::atoi(value.c_str() + 1) : 0; n >= 1 && n <= 10)
       machine.press_extended(static_cast<unsigned char>(nw::key::f1 + n - 1));
     else return false;

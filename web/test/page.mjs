@@ -146,3 +146,12 @@ export async function perform(page, steps) {
     await page.waitForFunction((n) => Module.nw.waits > n + 2, {}, await page.evaluate(() => Module.nw.waits));
   }
 }
+
+// The user drops a file of those bytes on the page.
+export async function drop_file(page, name, bytes) {
+  await page.evaluate((file_name, data) => {
+    const transfer = new DataTransfer();
+    transfer.items.add(new File([new Uint8Array(data)], file_name));
+    window.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+  }, name, Array.from(bytes));
+}

@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { rmSync } from 'node:fs';
 import { join } from 'node:path';
-import { canvas_rgb, desktop_screen, differing_pixels, launch, open, perform, serve, settle_on, temporary_folder } from './page.mjs';
+import { canvas_rgb, desktop_screen, differing_pixels, drop_file, launch, open, perform, serve, settle_on, temporary_folder } from './page.mjs';
 
 let server, url, browser;
 before(async () => {
@@ -84,14 +84,86 @@ test('a file opened with the button is copied into the current folder and listed
 test('a file dropped on the page is copied into the current folder as well', async () => {
   const errors = [];
   const page = await open(browser, url, errors);
-  await page.evaluate(() => {
-    const data = new DataTransfer();
-    data.items.add(new File([new Uint8Array([1, 2, 3, 4])], 'Dropped.Trk'));
-    window.dispatchEvent(new DragEvent('drop', { dataTransfer: data, bubbles: true, cancelable: true }));
-  });
+  await drop_file(page, 'Dropped.Trk', Buffer.from([1, 2, 3, 4]));
   await page.waitForFunction(() => Module.FS.analyzePath('/dos/Dropped.Trk').exists);
   assert.deepEqual(await page.evaluate(() => Array.from(Module.FS.readFile('/dos/Dropped.Trk'))), [1, 2, 3, 4]);
   assert.match(await page.$eval('#message', (m) => m.textContent), /Dropped\.Trk/);
+  assert.deepEqual(errors, []);
+  await page.browserContext().close();
+});
+
+test('a file dropped while the FILES BOX is open is listed in it at once', async () => {
+  const errors = [];
+  const page = await open(browser, url, errors);
+  await perform(page, ['click:180,26']);  // LOAD MOD: the box lists the empty folder
+  assert.equal(await settle_on(page, desktop_screen(['click:180,26']), 'web-drop-open-box-before'), 0);
+  const bytes = Buffer.from('a module to be');
+  await drop_file(page, 'DROPPED.MOD', bytes);
+  await page.waitForFunction(() => Module.FS.analyzePath('/dos/DROPPED.MOD').exists);
+  const expected = desktop_screen(['click:180,26'], { 'DROPPED.MOD': bytes });
+  assert.equal(await settle_on(page, expected, 'web-drop-open-box'), 0);
+  assert.deepEqual(errors, []);
+  await page.browserContext().close();
+});
+
+test('the built-in voice bank is in the page: Page Down in the FM voice editor puts its first voice in', async () => {
+  const errors = [];
+  const page = await open(browser, url, errors);
+  assert.ok(await page.evaluate(() => Module.FS.analyzePath('/notewright/genmidi.wad').exists),
+            'the page was built without the bank (install freedoom: make web-deps)');
+  // ADL, the instrument up to 1, INSTRUMEN, ADLIB FM SYNTHETISER, then the bank's first voice.
+  const steps = ['click:112,15', 'click:91,60', 'click:180,15', 'click:80,125', 'key:PageDown'];
+  await perform(page, steps);
+  // The desktop shows the voice's name in the NAME field and BANK 001 ACOUSTIC GRAND PIANO below.
+  assert.equal(await settle_on(page, desktop_screen(steps), 'web-voice-bank'), 0);
+  assert.notEqual(differing_pixels(await canvas_rgb(page), desktop_screen(steps.slice(0, -1))), 0);
+  assert.deepEqual(errors, []);
+  await page.browserContext().close();
+});
+
+test('a song not saved survives a reload: the page asks first, then offers its recovery copy', async () => {
+  const errors = [];
+  const edits = [device_spk, 'key:E', 'type:qet', 'key:Escape'];
+  const save_as_flow = ['key:S', name_field, 'type:flow', 'key:Enter', 'key:O'];
+  const saved_flow = async (page) => {
+    await page.waitForFunction(() => Module.FS.analyzePath('/dos/FLOW.NWT').exists && Module.nw.storeIdle());
+    return page.evaluate(() => Array.from(Module.FS.readFile('/dos/FLOW.NWT')));
+  };
+  // The song as the edits make it, saved straight away in a page of its own.
+  const direct = await open(browser, url, errors);
+  await perform(direct, [...edits, ...save_as_flow]);
+  const expected = await saved_flow(direct);
+  await direct.browserContext().close();
+
+  const page = await open(browser, url, errors);
+  assert.equal(await page.evaluate(() => Module._nw_unsaved_changes()), 0);
+  await perform(page, edits);
+  assert.equal(await page.evaluate(() => Module._nw_unsaved_changes()), 1);
+  // The copy is written within the autosave's second and goes to the browser's database at once.
+  const folder = '/dos/.local/state/notewright';
+  await page.waitForFunction((f) => Module.FS.analyzePath(f).exists &&
+                               Module.FS.readdir(f).some((n) => /^recovery-\d+\.nwt$/.test(n)) && Module.nw.storeIdle(),
+                             { timeout: 5000 }, folder);
+
+  const asked = new Promise((done) => page.once('dialog', async (dialog) => {
+    const type = dialog.type();
+    await dialog.accept();
+    done(type);
+  }));
+  const reloaded = page.reload({ waitUntil: 'load' });
+  assert.equal(await asked, 'beforeunload');
+  await reloaded;
+  await page.waitForFunction(() => Module.nw.firstFrameMs !== undefined, { timeout: 20000 });
+  // The box over the start-up screen asks whether to recover the song; OK brings it back.
+  assert.notEqual(differing_pixels(await canvas_rgb(page), desktop_screen()), 0, 'no recovery box');
+  await perform(page, ['key:O']);
+  assert.equal(await page.evaluate(() => Module._nw_unsaved_changes()), 1);
+  await perform(page, save_as_flow);
+  assert.deepEqual(await saved_flow(page), expected);
+  assert.equal(await page.evaluate(() => Module._nw_unsaved_changes()), 0);
+  // Saved, the copy is gone from the store too.
+  await page.waitForFunction((f) => !Module.FS.readdir(f).some((n) => /^recovery-\d+\.nwt$/.test(n)) && Module.nw.storeIdle(),
+                             {}, folder);
   assert.deepEqual(errors, []);
   await page.browserContext().close();
 });

@@ -103,4 +103,6 @@ std::vector<std::string> WebFiles::take_saved() {
 
 bool WebFiles::take_changed() { return std::exchange(changed_, false); }
 
+bool WebFiles::take_outside_change() { return std::exchange(outside_change_, false); }
+
 }  // namespace nw

@@ -35,6 +35,10 @@ class WebFiles final : public DosFiles {
   FileResult change_directory(const std::string& name) override;
   FileResult select_drive(int drive) override;
   std::string current_directory() override { return host_.current_directory(); }
+  bool take_outside_change() override;
+
+  // The page copied files into the store (dropped or opened with its button).
+  void note_outside_change() { outside_change_ = true; }
 
   const std::string& root() const { return root_; }
   // The files saved since the last call (full paths, each once, only those still there).
@@ -52,6 +56,7 @@ class WebFiles final : public DosFiles {
   std::set<int> written_;                  // handles written to
   std::set<std::string> saved_;
   bool changed_ = false;
+  bool outside_change_ = false;
 };
 
 }  // namespace nw

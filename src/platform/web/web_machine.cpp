@@ -144,6 +144,12 @@ void WebMachine::mouse_event(int x, int y, int button) {
   if (button == 0 || button == 1) count_press(mouse_, button);
 }
 
+void WebMachine::files_arrived() {
+  ++events_;
+  idle_ = false;
+  files_.note_outside_change();
+}
+
 void WebMachine::render_audio(int16_t* out, size_t frames) {
   last_audio_ = FrameClock::clock::now();
   engine_.render(out, frames);
@@ -158,6 +164,7 @@ void WebMachine::hand_over_saves() {
 }
 
 std::string WebMachine::read_key() {
+  if (idle_task_) idle_task_();
   if (present_if_changed()) idle_ = false;
   hand_over_saves();
   if (keys_.empty() && idle_) {
@@ -173,6 +180,11 @@ std::string WebMachine::read_key() {
   }
   idle_ = false;
   return keys_.take();
+}
+
+uint64_t WebMachine::elapsed_ms() {
+  const auto since = FrameClock::clock::now() - frame_clock_.boundary(0);
+  return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
 }
 
 // --- mouse --------------------------------------------------------------------------------------

@@ -1,10 +1,12 @@
 #pragma once
 #include <array>
+#include <functional>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/audio/audio_engine.h"
+#include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/frame_clock.h"
 #include "platform/key_buffer.h"
@@ -30,7 +32,7 @@ namespace nw {
 // rendered into nowhere at the wall clock's pace (the silent clock), so a song plays on and the
 // play screens move. After it the page's audio callback renders the engine; should the callback
 // stop coming (the browser suspends the sound), the silent clock takes over again.
-class WebMachine final : public Display, public Keyboard, public Mouse {
+class WebMachine final : public Display, public Keyboard, public Mouse, public Clock {
  public:
   static constexpr uint32_t sample_rate_hz = 48000;
 
@@ -40,7 +42,7 @@ class WebMachine final : public Display, public Keyboard, public Mouse {
   WebMachine(const WebMachine&) = delete;
   WebMachine& operator=(const WebMachine&) = delete;
 
-  Machine machine() { return Machine{*this, *this, *this, engine_, files_}; }
+  Machine machine() { return Machine{*this, *this, *this, engine_, files_, this}; }
   AudioEngine& engine() { return engine_; }
 
   // --- what the page sends ---------------------------------------------------------------------
@@ -50,6 +52,9 @@ class WebMachine final : public Display, public Keyboard, public Mouse {
   void mouse_event(int x, int y, int button);
   // The audio callback: `frames` stereo frames; from the first call on the silent clock stops.
   void render_audio(int16_t* out, size_t frames);
+  // The page copied files into the store (dropped, or opened with its button): a FILES BOX on the
+  // screen lists them at once.
+  void files_arrived();
 
   // --- Display --------------------------------------------------------------------------------
   uint8_t* frame_buffer() override { return vga_.frame.data(); }
@@ -62,6 +67,10 @@ class WebMachine final : public Display, public Keyboard, public Mouse {
   // --- Keyboard -------------------------------------------------------------------------------
   std::string read_key() override;
   int set_typematic() override { return 0; }  // the repeat is the browser's own
+  void set_idle_task(std::function<void()> task) override { idle_task_ = std::move(task); }
+
+  // --- Clock ----------------------------------------------------------------------------------
+  uint64_t elapsed_ms() override;
 
   // --- Mouse ----------------------------------------------------------------------------------
   int reset() override;
@@ -96,6 +105,7 @@ class WebMachine final : public Display, public Keyboard, public Mouse {
   std::vector<int16_t> clock_scratch_;
   KeyBuffer keys_;
   MouseDriver mouse_;
+  std::function<void()> idle_task_;
 };
 
 }  // namespace nw
