@@ -58,7 +58,7 @@ class CheckedPorts final : public SoundPorts {
   void set_opl_stereo(bool on) override { stereo = on; }
 };
 
-struct Settings {
+struct PlayInput {
   int channels, start, last, restart, pattern_base, header_base;
   uint8_t ticks_per_row;
   uint16_t divisor;
@@ -66,8 +66,8 @@ struct Settings {
   uint32_t seed;
 };
 
-Settings read_settings(const uint8_t* d) {
-  return Settings{d[0] % 19, d[2], d[3], d[4], d[8] | d[9] << 8, d[10] | d[11] << 8, d[1],
+PlayInput read_play_input(const uint8_t* d) {
+  return PlayInput{d[0] % 19, d[2], d[3], d[4], d[8] | d[9] << 8, d[10] | d[11] << 8, d[1],
                   static_cast<uint16_t>(d[5] | d[6] << 8), (d[7] & 1) != 0, (d[7] & 2) != 0,
                   (d[7] & 0xF0) == 0xF0, static_cast<uint32_t>(d[12] | d[13] << 8 | d[14] << 16 | d[15] << 24)};
 }
@@ -80,7 +80,7 @@ void fill_store(Buffer& b, const uint8_t* data, size_t size, uint32_t seed) {
   }
 }
 
-void start(SoundPorts& ports, Sequencer& seq, const Buffer& patterns, const Buffer& header, const Settings& s) {
+void start(SoundPorts& ports, Sequencer& seq, const Buffer& patterns, const Buffer& header, const PlayInput& s) {
   if (s.speaker)
     start_speaker_player(ports, seq, patterns, s.pattern_base, header, s.header_base, s.start, s.channels, s.last,
                          s.restart, s.divisor);
@@ -93,7 +93,7 @@ void start(SoundPorts& ports, Sequencer& seq, const Buffer& patterns, const Buff
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 16) return 0;
-  const Settings s = read_settings(data);
+  const PlayInput s = read_play_input(data);
   static Song* stores = new Song;
   const size_t rest = size - 16;
   const size_t header_bytes = std::min<size_t>(rest, 4372);
