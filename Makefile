@@ -106,14 +106,15 @@ fuzz-seeds: build
 	./$(BUILD)/nw_fuzz_seeds tests/fuzz/corpus
 	cp $(BUILD)/notewright.pic tests/fuzz/corpus/picture/notewright.pic
 
-# The tests where the audio thread meets the main thread, under ThreadSanitizer: the stress test,
-# the SDL audio device pulling the engine, starting and stopping players.
+# The tests where other threads meet the main thread, under ThreadSanitizer: the stress test, the
+# SDL audio device pulling the engine (and opened beside the start-up), starting and stopping
+# players, and the recovery copies' writer thread.
 tsan: deps
 	@[ -f $(TSAN_BUILD)/build.ninja ] || cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DNW_SANITIZE=thread
 	cmake --build $(TSAN_BUILD) -j $(JOBS) --target notewright_tests
 	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ./$(TSAN_BUILD)/notewright_tests \
-	  --gtest_filter='AudioThreadStress*:SdlAudioDevice*:SequencerStartStop*'
+	  --gtest_filter='AudioThreadStress*:SdlAudioDevice*:SequencerStartStop*:HostRecovery*:Autosave*:SdlMachine*'
 
 # One hour of an 18-track SB Pro song with every effect at the fastest timer rate.
 soak: build
