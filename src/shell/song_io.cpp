@@ -149,15 +149,15 @@ SongFileKind detect_song_file(Program& program, const std::string& name) {
   return image ? detect_song_kind(*image) : SongFileKind::unknown;
 }
 
-bool load_song_file(Program& program, const std::string& name) {
+std::optional<SongFileKind> load_song_file(Program& program, const std::string& name) {
   const auto image = read_file_image(program.file_layer(), name, song_file_read_limit());
-  if (!image) return false;
+  if (!image) return std::nullopt;
   const SongFileKind kind = detect_song_kind(*image);
-  if (!take_parsed(program, parse_song_file(*image, program.incoming_song), kind, name)) return false;
+  if (!take_parsed(program, parse_song_file(*image, program.incoming_song), kind, name)) return std::nullopt;
   if (kind == SongFileKind::mod) remember_module_samples(program, *image);
   follow_order(program.session, program.song);
   program.session.marked_track = 0;
-  return true;
+  return kind;
 }
 
 bool save_song_file(Program& program, const std::string& name, SongFileKind kind) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 #include "files/song_files.h"
@@ -30,7 +31,8 @@ bool save_track(Program& program, const std::string& name);
 SongFileKind detect_song_file(Program& program, const std::string& name);
 // Loads either kind and brings the session in line as the LOAD commands do: current_pattern from
 // position 0, marked_track 0, and for a module an AdLib song of 4 voices. No box, no NAME echo.
-bool load_song_file(Program& program, const std::string& name);
+// Gives the kind of file that loaded, or nothing when it did not load.
+std::optional<SongFileKind> load_song_file(Program& program, const std::string& name);
 // Writes the song in the given format (NWT or module).
 bool save_song_file(Program& program, const std::string& name, SongFileKind kind);
 

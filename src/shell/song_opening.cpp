@@ -57,12 +57,12 @@ bool open_song_path(Program& program, const std::string& path) {
   const fs::path folder = fs::path(path).parent_path();
   if (!folder.empty() && program.machine.files.change_directory(folder.string()).ok())
     name = fs::path(path).filename().string();
-  const SongFileKind kind = detect_song_file(program, name);
-  if (!load_song_file(program, name)) {
+  const std::optional<SongFileKind> kind = load_song_file(program, name);
+  if (!kind) {
     program.status_message = explained_status(program.status_message);
     return false;
   }
-  const std::string mask = kind == SongFileKind::mod ? "*.MOD" : "*.NWT";
+  const std::string mask = *kind == SongFileKind::mod ? "*.MOD" : "*.NWT";
   program.song_file_base = shown_name(fs::path(name).stem().string());  // what the FILES BOX offers next
   show_opened_song(program);
   remember_folder(program, mask);

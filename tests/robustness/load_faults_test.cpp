@@ -94,9 +94,10 @@ TEST_F(LoadFaults, FileRemovedOrCutBetweenDialogAndRead) {
     int tracks;
     size_t opens;  // how many times a whole load opens the file
   };
+  const auto load_either = [](Program& p, const std::string& name) { return load_song_file(p, name).has_value(); };
   const Loader loaders[] = {
-      {"song", save_song, load_song_file, 3, 2},   // read once, told apart by content
-      {"module", save_module, load_song_file, 4, 2},
+      {"song", save_song, load_either, 3, 2},   // read once, told apart by content
+      {"module", save_module, load_either, 4, 2},
       {"track", save_track, load_track, 3, 2},
   };
   struct Fault {

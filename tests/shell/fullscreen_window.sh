@@ -21,9 +21,18 @@ shot() { sleep 0.5; import -window root shot.png; }
 # The picture fills the width of the screen between black bars from row TOP to row BOTTOM
 # (exclusive): each quarter of it shows something (with only the window's old size drawn, as
 # without a window manager once, the right and lower quarters stay black), the bars nothing.
+# A busy machine may take longer than one shot's wait to draw the new size: up to 5 s are allowed.
+quarters_lit() {
+  for q in "0 $top" "640 $top" "0 $((top + half))" "640 $((top + half))"; do
+    set -- $q
+    [ "$(brightest 640 "$half" "$1" "$2")" -gt 0 ] || return 1
+  done
+}
 check_filled() {
   top=$1 bottom=$2 what=$3 half=$(( ($2 - $1) / 2 ))
+  n=0
   shot
+  until quarters_lit || [ $n -ge 10 ]; do n=$((n + 1)); shot; done
   for q in "0 $top" "640 $top" "0 $((top + half))" "640 $((top + half))"; do
     set -- $q
     [ "$(brightest 640 "$half" "$1" "$2")" -gt 0 ] || fail "$what: the quarter at $1,$2 is black"
