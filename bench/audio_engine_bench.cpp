@@ -113,6 +113,20 @@ void BM_EngineAtRest(benchmark::State& state) {
 }
 BENCHMARK(BM_EngineAtRest);
 
+// The engine as it starts: both chips have never sounded, so only their counters move (the idle
+// program after start-up, and the right chip through a mono song).
+void BM_EngineStill(benchmark::State& state) {
+  nw::AudioEngine engine(48000);
+  engine.set_opl_stereo(true);
+  std::vector<int16_t> out(frames_per_iteration * 2);
+  for (auto _ : state) {
+    engine.render(out.data(), frames_per_iteration);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * frames_per_iteration));
+}
+BENCHMARK(BM_EngineStill);
+
 double thread_cpu_seconds() {
   timespec t{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);

@@ -110,6 +110,45 @@ struct RestingChip {
   }
 };
 
+
+// A chip at rest that has never sounded, or whose every channel was set back to frequency 0 with
+// its phases parked in the silent half: no operator's phase moves, every output, feedback memory
+// and mix stays 0, so the full core would only move its counters. That is the state of both chips
+// after start-up, and of the right chip all through a mono song.
+bool chip_is_still(const opl3_chip& chip) {
+  if (chip.mixbuff[0] != 0 || chip.mixbuff[1] != 0) return false;
+  for (int side = 0; side < 2; ++side)
+    if (chip.samples[side] != 0 || chip.oldsamples[side] != 0) return false;
+  for (int s = 0; s < reachable_slots; ++s) {
+    const opl3_slot& slot = chip.slot[s];
+    if (slot.channel->f_num != 0 || slot.out != 0 || slot.prout != 0 || slot.fbmod != 0) return false;
+    if (slot.reg_wf == 0 && (slot.pg_phase & (1u << 18)) != 0) return false;  // a sine's second half reads -1
+  }
+  return true;
+}
+
+// The counters of a still chip after `samples` of its own samples, where generate() moves them
+// one at a time: a tremolo step every 64 samples, a vibrato step every 1024, the 16-bit timer
+// and the noise register.
+void advance_still_chip(opl3_chip& chip, uint64_t samples) {
+  if (samples == 0) return;
+  const uint64_t timer = chip.timer;
+  const uint64_t tremolo_steps = (timer + samples) / 64 - timer / 64;
+  const uint64_t vibrato_steps = (timer + samples) / 1024 - timer / 1024;
+  chip.tremolopos = static_cast<uint8_t>((chip.tremolopos + tremolo_steps) % 210);
+  chip.tremolo = static_cast<uint8_t>((chip.tremolopos < 105 ? chip.tremolopos : 210 - chip.tremolopos) >>
+                                      chip.tremoloshift);
+  chip.vibpos = static_cast<uint8_t>((chip.vibpos + vibrato_steps) & 7);
+  chip.timer = static_cast<uint16_t>(timer + samples);
+  uint32_t noise = chip.noise;
+  for (uint64_t i = 0; i < samples; ++i) {
+    if (noise & 1) noise ^= 0x800302;
+    noise >>= 1;
+  }
+  chip.noise = noise;
+  chip.writebuf_samplecnt += samples;
+}
+
 }  // namespace
 
 bool opl_chip_at_rest(const opl3_chip& chip) {
@@ -122,6 +161,17 @@ bool opl_chip_at_rest(const opl3_chip& chip) {
 }
 
 void opl_generate_at_rest_resampled(opl3_chip& chip, std::span<int16_t> left) {
+  if (left.empty()) return;
+  if (chip_is_still(chip)) {
+    // The resampler makes its chip samples before each output sample while its count is at least
+    // the ratio, then moves the count on by one output sample.
+    const int64_t count = chip.samplecnt, step = int64_t{1} << resample_fraction_bits;
+    const int64_t made = (count + step * static_cast<int64_t>(left.size() - 1)) / chip.rateratio;
+    advance_still_chip(chip, static_cast<uint64_t>(made));
+    chip.samplecnt = static_cast<int32_t>(count + step * static_cast<int64_t>(left.size()) - made * chip.rateratio);
+    std::fill(left.begin(), left.end(), int16_t{0});
+    return;
+  }
   RestingChip resting(chip);
   for (int16_t& out : left) {
     while (chip.samplecnt >= chip.rateratio) {

@@ -149,6 +149,45 @@ TEST(OplAtRest, FollowsTheFullCoreSampleForSampleThroughASilenceAndTheNextNotes)
   }
 }
 
+// A chip that never sounded moves nothing but its counters; so does one whose notes were all set
+// back to frequency 0 (its phases then stop wherever they were, in the silent half or not).
+// Across timer wraps and every tremolo and vibrato step, in buffers of every length, nothing may
+// tell it from the full core, before or after the next notes.
+TEST(OplAtRest, AStillChipKeepsItsCountersAsTheFullCoreDoes) {
+  for (int seed = 1; seed <= 8; ++seed) {
+    std::mt19937 rng(static_cast<uint32_t>(seed));
+    RawChip full;
+    RawChip rest;
+    auto write = [&](int reg, int value) {
+      OPL3_WriteReg(&full.chip, static_cast<uint16_t>(reg), static_cast<uint8_t>(value));
+      OPL3_WriteReg(&rest.chip, static_cast<uint16_t>(reg), static_cast<uint8_t>(value));
+    };
+    load_random_voices(rng, write);
+    if (seed % 2 == 0) {  // odd seeds: from power-on
+      strike_random_notes(rng, write, true);
+      for (int i = 0; i < 3000; ++i) ASSERT_EQ(full.full(), rest.full());
+      strike_random_notes(rng, write, false);
+      for (int i = 0; i < 4 * int{rate_hz} && !opl_chip_at_rest(full.chip); ++i) ASSERT_EQ(full.full(), rest.full());
+      for (int c = 0; c < 9; ++c) {
+        write(0xA0 + c, 0);
+        write(0xB0 + c, 0);
+      }
+    }
+    ASSERT_TRUE(opl_chip_at_rest(full.chip)) << seed;
+    const uint32_t silence = 140000 + rng() % 20000;
+    std::vector<int16_t> heard_full, heard_rest;
+    while (heard_rest.size() < silence) {
+      const std::vector<int16_t> buffer = rest.resting(1 + rng() % 300);
+      heard_rest.insert(heard_rest.end(), buffer.begin(), buffer.end());
+      while (heard_full.size() < heard_rest.size()) heard_full.push_back(full.full());
+    }
+    EXPECT_EQ(heard_full, heard_rest) << seed;
+    expect_same_state(full.chip, rest.chip, seed);
+    strike_random_notes(rng, write, true);
+    for (int i = 0; i < 9600; ++i) ASSERT_EQ(full.full(), rest.full()) << seed << " sample " << i;
+  }
+}
+
 // The chip pair as the engine uses it against a bare core that is rendered all the time: silence
 // from power-on, a note, its release, a long rest and a new note, heard the same to the sample.
 struct PairAgainstBareCore : ::testing::TestWithParam<bool> {};
