@@ -28,14 +28,35 @@ AudioEngine::~AudioEngine() = default;
 void AudioEngine::hold_interrupts() { lock_.lock(); }
 void AudioEngine::release_interrupts() { lock_.unlock(); }
 
-void AudioEngine::record(PortOp op, uint16_t reg, uint8_t value, OplChip chip) {
-  if (!recording_) return;
-  recorded_.push_back(PortEvent{samples_rendered_, ticks_since_install_, op, reg, value, chip, in_tick_});
+void AudioEngine::stirred() {
+  quiet_frames_ = 0;
+  if (activity_hook_) activity_hook_();
+}
+
+void AudioEngine::port_operation(PortOp op, uint16_t reg, uint8_t value, OplChip chip) {
+  stirred();
+  if (recording_)
+    recorded_.push_back(PortEvent{samples_rendered_, ticks_since_install_, op, reg, value, chip, in_tick_});
+}
+
+void AudioEngine::note_input() {
+  std::lock_guard guard(lock_);
+  stirred();
+}
+
+void AudioEngine::set_activity_hook(std::function<void()> hook) {
+  std::lock_guard guard(lock_);
+  activity_hook_ = std::move(hook);
+}
+
+uint64_t AudioEngine::quiet_frames() const {
+  std::lock_guard guard(lock_);
+  return quiet_frames_;
 }
 
 void AudioEngine::install_tick_routine(TickRoutine* routine) {
   std::lock_guard guard(lock_);
-  record(PortOp::install_tick_routine, 0, 0, OplChip::both);
+  port_operation(PortOp::install_tick_routine, 0, 0, OplChip::both);
   tick_routine_ = routine;
   ticks_since_install_ = 0;
   // The first tick runs before the next output sample; tick n follows n periods later. The timer
@@ -45,13 +66,13 @@ void AudioEngine::install_tick_routine(TickRoutine* routine) {
 
 void AudioEngine::restore_timer_routine() {
   std::lock_guard guard(lock_);
-  record(PortOp::restore_timer_routine, 0, 0, OplChip::both);
+  port_operation(PortOp::restore_timer_routine, 0, 0, OplChip::both);
   tick_routine_ = nullptr;
 }
 
 void AudioEngine::set_timer_rate(uint16_t divisor) {
   std::lock_guard guard(lock_);
-  record(PortOp::set_timer_rate, divisor, 0, OplChip::both);
+  port_operation(PortOp::set_timer_rate, divisor, 0, OplChip::both);
   // The counter takes a new reload when it next runs out: the tick already counting keeps its
   // time and the period after it is the new one.
   timer_divisor_ = divisor;
@@ -59,39 +80,39 @@ void AudioEngine::set_timer_rate(uint16_t divisor) {
 
 void AudioEngine::acknowledge_tick() {
   std::lock_guard guard(lock_);
-  record(PortOp::acknowledge_tick, 0, 0, OplChip::both);
+  port_operation(PortOp::acknowledge_tick, 0, 0, OplChip::both);
 }
 
 void AudioEngine::speaker_tone_mode() {
   std::lock_guard guard(lock_);
-  record(PortOp::speaker_tone_mode, 0, 0, OplChip::both);
+  port_operation(PortOp::speaker_tone_mode, 0, 0, OplChip::both);
   speaker_->write(SpeakerSynth::control_port, 0xB6);
 }
 
 void AudioEngine::speaker_divisor(uint16_t divisor) {
   std::lock_guard guard(lock_);
-  record(PortOp::speaker_divisor, divisor, 0, OplChip::both);
+  port_operation(PortOp::speaker_divisor, divisor, 0, OplChip::both);
   speaker_->write(SpeakerSynth::count_port, static_cast<uint8_t>(divisor & 0xFF));
   speaker_->write(SpeakerSynth::count_port, static_cast<uint8_t>(divisor >> 8));
 }
 
 void AudioEngine::speaker_on() {
   std::lock_guard guard(lock_);
-  record(PortOp::speaker_on, 0, 0, OplChip::both);
+  port_operation(PortOp::speaker_on, 0, 0, OplChip::both);
   port_61_ |= 0x03;
   speaker_->write(SpeakerSynth::gate_port, port_61_);
 }
 
 void AudioEngine::speaker_off() {
   std::lock_guard guard(lock_);
-  record(PortOp::speaker_off, 0, 0, OplChip::both);
+  port_operation(PortOp::speaker_off, 0, 0, OplChip::both);
   port_61_ &= 0xFC;
   speaker_->write(SpeakerSynth::gate_port, port_61_);
 }
 
 void AudioEngine::opl_write(uint8_t reg, uint8_t value, OplChip chip) {
   std::lock_guard guard(lock_);
-  record(PortOp::opl_write, reg, value, chip);
+  port_operation(PortOp::opl_write, reg, value, chip);
   if (chip != OplChip::right) opl_->write(0, reg, value);
   if (chip != OplChip::left) opl_->write(1, reg, value);
 }
@@ -140,6 +161,8 @@ void AudioEngine::render(int16_t* out, size_t frames) {
     std::fill(frames_mix.begin(), frames_mix.end(), 0);
     opl_->render(stereo_, frames_mix);
     speaker_->render(frames_mix);
+    const bool quiet = tick_routine_ == nullptr && opl_->at_rest() && speaker_->silent();
+    quiet_frames_ = quiet ? quiet_frames_ + chunk : 0;
     for (const int32_t v : frames_mix) *out++ = static_cast<int16_t>(std::clamp(v, -32768, 32767));
     samples_rendered_ += chunk;
     frames -= chunk;

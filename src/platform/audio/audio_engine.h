@@ -92,12 +92,25 @@ class AudioEngine final : public SoundPorts {
   uint64_t ticks_run() const;  // since the engine was made
   uint64_t ticks_since_install() const;
 
+  // Frames rendered in a row with no sound to make and nothing to time: no tick routine
+  // installed, both chips at rest (see opl_at_rest.h) and the speaker silent, with no port
+  // operation and no input in between. A device behind the engine may stop pulling once this has
+  // lasted a while; the engine keeps every state, so it goes on as before when pulled again.
+  uint64_t quiet_frames() const;
+  // Input reached the program: a note may follow at once. Starts the quiet count again and runs
+  // the activity hook, as a port operation does, without changing any sound.
+  void note_input();
+  // Run after every port operation and note_input(), on the caller's thread with the engine's
+  // lock held, so a device that stopped pulling can start again; it must not block.
+  void set_activity_hook(std::function<void()> hook);
+
   // The recording tap: every port operation with its sample time, for tests and the VGM writer.
   void set_recording(bool on);
   std::vector<PortEvent> take_recording();
 
  private:
-  void record(PortOp op, uint16_t reg, uint8_t value, OplChip chip);
+  void port_operation(PortOp op, uint16_t reg, uint8_t value, OplChip chip);
+  void stirred();
   void run_due_ticks();
 
   const uint32_t sample_rate_;
@@ -112,6 +125,8 @@ class AudioEngine final : public SoundPorts {
   uint64_t samples_rendered_ = 0;
   uint64_t ticks_run_ = 0;
   uint64_t ticks_since_install_ = 0;
+  uint64_t quiet_frames_ = 0;
+  std::function<void()> activity_hook_;
   uint8_t port_61_ = 0;  // the speaker bits as last written
   bool stereo_ = false;
   bool in_tick_ = false;

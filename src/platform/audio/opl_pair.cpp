@@ -94,6 +94,10 @@ void render_chip(opl3_chip& chip, std::span<int16_t> out) {
 
 }  // namespace
 
+bool OplPair::at_rest() const {
+  return opl_chip_at_rest(chips_[0]->chip) && (!right_in_step_ || opl_chip_at_rest(chips_[1]->chip));
+}
+
 void OplPair::render(bool stereo, std::span<int32_t> stereo_frames) {
   if (stereo && !right_in_step_) bring_right_chip_in_step();
   if (!stereo) right_in_step_ = false;

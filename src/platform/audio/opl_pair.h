@@ -24,6 +24,9 @@ class OplPair {
   // both sides; the right chip then stands still and is brought back in step, keys up, the next
   // time stereo is asked for, so an old note never sounds from it.
   void render(bool stereo, std::span<int32_t> stereo_frames);
+  // Neither chip can be heard until it is written to: each is at rest, or (the right chip after
+  // mono frames) will be brought back in step with its keys up before it is heard again.
+  bool at_rest() const;
 
  private:
   void write_chip(OplChipState& c, uint8_t reg, uint8_t value);

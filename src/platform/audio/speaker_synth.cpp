@@ -91,8 +91,8 @@ void SpeakerSynth::write(uint16_t port, uint8_t value) {
 
 void SpeakerSynth::render(std::span<int32_t> stereo_frames) {
   const uint64_t sample_units = pit_clock_hz;
-  if (!gate_ && !speaker_bit_ && ramp_ == 0) {
-    // Counter stopped and nothing reaches the speaker: the usual state, and silent.
+  if (silent()) {
+    // The usual state.
     pending_ = 0.0;
     return;
   }

@@ -33,6 +33,9 @@ class SpeakerSynth {
   void write(uint16_t port, uint8_t value);
   // Adds `frames` samples to interleaved stereo frames (both sides alike).
   void render(std::span<int32_t> stereo_frames);
+  // The counter is stopped and its fade over, nothing reaches the speaker: render adds nothing
+  // and moves nothing.
+  bool silent() const { return !gate_ && !speaker_bit_ && ramp_ == 0; }
 
  private:
   void load_count(uint32_t counts);
