@@ -169,8 +169,8 @@ void SdlMachine::wait_until(time_point when) {
   }
 }
 
-void SdlMachine::wait_for_event_or_frame() {
-  const time_point frame_end = frame_clock_.next_boundary(FrameClock::clock::now());
+void SdlMachine::wait_for_event_or_frame(uint64_t frames) {
+  const time_point frame_end = frame_clock_.boundary(frame_clock_.frame_at(FrameClock::clock::now()) + frames);
   for (;;) {
     const auto now = FrameClock::clock::now();
     if (now >= frame_end) return;
@@ -244,6 +244,18 @@ void SdlMachine::handle_key_down(const SDL_Event& event) {
 void SdlMachine::handle(const SDL_Event& event) {
   idle_ = false;
   switch (event.type) {
+    case SDL_KEYDOWN:
+    case SDL_TEXTINPUT:
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEWHEEL:
+    case SDL_DROPFILE:
+      // A resting sound device starts opening now, before the program reads what may play a note.
+      engine_.note_input();
+      break;
+    default: break;
+  }
+  switch (event.type) {
     case SDL_QUIT:
       // The guard may ask the user first, reading input through this machine meanwhile.
       if (!close_guard_ || close_guard_()) throw ProgramEnd{};
@@ -298,8 +310,11 @@ std::string SdlMachine::read_key() {
   if (present_if_changed()) idle_ = false;
   handle_waiting_events();
   if (keys_.empty() && idle_) {
-    wait_for_event_or_frame();
+    ++idle_reads_;
+    wait_for_event_or_frame(idle_reads_ > idle_reads_before_slow ? slow_idle_frames : 1);
     present_if_changed();
+  } else {
+    idle_reads_ = 0;
   }
   if (keys_.empty()) {
     idle_ = true;

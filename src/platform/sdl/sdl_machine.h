@@ -56,7 +56,8 @@ inline constexpr const char* sdl_options_help =
 // for, or when it reads the keyboard or the mouse; so a busy loop still shows what it draws.
 // Waiting costs no processor time: the key reader blocks in the event queue until an event or the
 // next frame when asked again with nothing having happened in between (no drawing, no palette
-// change, no retrace wait, no input), and a poll of the retrace bit sleeps until the bit changes.
+// change, no retrace wait, no input), or the fourth frame once that has gone on for a second; a
+// poll of the retrace bit sleeps until the bit changes.
 //
 // Alt+Enter toggles full screen; a file dropped on the window waits for take_dropped_file; F12 writes the picture as notewright-NNNN.png in the current
 // folder and prints the name. Closing the window ends the program (ProgramEnd) wherever it waits.
@@ -124,7 +125,7 @@ class SdlMachine final : public Display, public Keyboard, public Mouse, public C
   void handle(const SDL_Event& event);
   void handle_key_down(const SDL_Event& event);
   void wait_until(time_point when);
-  void wait_for_event_or_frame();
+  void wait_for_event_or_frame(uint64_t frames);
   void queue_key(std::string key_string);
 
   AudioEngine engine_;
@@ -141,6 +142,12 @@ class SdlMachine final : public Display, public Keyboard, public Mouse, public C
   bool palette_changed_ = true;
   bool expose_ = false;  // the window needs the picture again (uncovered, resized)
   bool idle_ = false;    // the last key read found nothing and nothing has happened since
+  // Key reads in a row that found nothing, with nothing happening in between. After a second of
+  // them the reader waits for an event or the fourth frame rather than the next: an idle tracker
+  // wakes 18 times a second, not 70, and anything the user does still answers at once.
+  uint64_t idle_reads_ = 0;
+  static constexpr uint64_t idle_reads_before_slow = 70;
+  static constexpr uint64_t slow_idle_frames = 4;
   bool last_retrace_answer_ = false;
   bool report_first_picture_ = false;  // still to be reported
 
