@@ -17,6 +17,9 @@ WEB_PORT     ?= 8000
 # Debian's Emscripten finds its JavaScript modules there when node is not Debian's own.
 WEB_ENV      := NODE_PATH=/usr/share/nodejs
 JOBS     ?= $(shell nproc)
+# Many tests wait (a real window under Xvfb, a killed program's restart), so twice as many run at
+# once as there are cores.
+TEST_JOBS ?= $(shell echo $$(( $(JOBS) * 2 )))
 
 # The sanitizer and fuzzer trees beside the normal one.
 ASAN_BUILD   := build-asan
@@ -66,7 +69,7 @@ run: build
 
 # The everyday check: unit, headless end-to-end and real-window tests in the normal tree.
 test: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure -j $(TEST_JOBS)
 
 # Everything CI runs: make test, then the sanitizer tree, the fuzz corpus replay and the web page.
 check: test

@@ -157,4 +157,34 @@ void BM_PreviewKeyEventToAudioDevice(benchmark::State& state) {
 }
 BENCHMARK(BM_PreviewKeyEventToAudioDevice)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// The first note after the device has rested (closed while the tracker was quiet): the key-on is
+// written, which opens the device again, and the time is taken when the device has been given the
+// buffer that holds it. What this adds to the key's latency is the driver's opening time, which
+// this machine's driver (SDL's dummy, without a sound card) shows only in part.
+void BM_FirstNoteAfterTheDeviceRested(benchmark::State& state) {
+  nw::AudioEngine engine(nw::SdlAudioDevice::sample_rate_hz);
+  nw::SdlAudioDevice device(engine, {}, 20);
+  const uint64_t period = device.buffer_frames();
+  std::vector<double> ms;
+  // Both operators attack and release within milliseconds, so the chip is soon at rest again.
+  for (const auto& [reg, value] : {std::pair{0x20, 0x01}, {0x23, 0x01}, {0x60, 0xFF}, {0x63, 0xFF}, {0x80, 0x0F},
+                                   {0x83, 0x0F}, {0xA0, 0x41}})
+    engine.opl_write(static_cast<uint8_t>(reg), static_cast<uint8_t>(value));
+  for (auto _ : state) {
+    while (!device.resting()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const auto pressed = clock_type::now();
+    const uint64_t first_sample = engine.samples_rendered();
+    engine.opl_write(0xB0, 0x31);
+    const uint64_t handed_over = (first_sample / period + 1) * period;
+    while (engine.samples_rendered() < handed_over) std::this_thread::yield();
+    const double seconds = std::chrono::duration<double>(clock_type::now() - pressed).count();
+    ms.push_back(seconds * 1000);
+    state.SetIterationTime(seconds);
+    engine.opl_write(0xB0, 0x11);
+  }
+  report_latency(state, ms, period, device.underruns());
+  state.SetLabel(device.has_sound() ? "audio driver " + device.driver() : "no audio device: silent clock");
+}
+BENCHMARK(BM_FirstNoteAfterTheDeviceRested)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
+
 }  // namespace
