@@ -3,7 +3,8 @@
 # X server with SDL's dummy audio driver (which pulls buffers at the pace of a real card): once
 # after start-up, and again after a short song has been typed, played and stopped. Only the
 # program's own time counts (utime + stime from /proc/PID/stat), so other load on the machine
-# does not change the figure.
+# does not change the figure. A thread that ends meanwhile (the audio device's, when it rests after
+# 5 s of quiet) counts in the process's figure but has no line of its own.
 # Usage: tools/measure/idle_cpu.sh NOTEWRIGHT [SECONDS]   (default 20 s for each measurement)
 set -u
 if [ "${1:-}" != --inside ]; then
