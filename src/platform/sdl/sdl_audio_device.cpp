@@ -127,7 +127,11 @@ void SdlAudioDevice::run_reopener() {
     if (wake) {
       if (!reopen(choice_.buffer_frames())) return;
       resting_ = false;
-    } else if (rest) {
+      lock.lock();
+      rest_wanted_ = false;  // asked by the last buffers before the rest
+      continue;
+    }
+    if (rest) {
       // Resting first, then closed, then quiet still: a port operation that came before it could
       // see the rest has started the quiet count again, and one after it asks for the wake.
       resting_ = true;
