@@ -7,7 +7,7 @@ PACKAGES := cmake ninja-build g++ pkg-config libsdl2-dev libadplug-dev libsndfil
             openbox x11-utils imagemagick libx11-dev
 # make deb only: lintian pulls in some sixty Perl packages that no build or test needs, and
 # dpkg-shlibdeps (dpkg-dev) reads the package's library dependencies off the executable.
-DEB_PACKAGES := lintian dpkg-dev
+DEB_PACKAGES := lintian dpkg-dev debootstrap
 BUILD    := build
 DEB_BUILD := build-deb
 # The web page (make web, make test-web) needs these too; the desktop program does not.
@@ -36,7 +36,7 @@ SAN_ENV := ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1:strict_s
 ASAN_SKIP := ^sdl_window_smoke$$|_window$$|_xvfb$$|^TrackerWindow\.|^RecoveryWindow\.
 
 .PHONY: run test check bench deps deb-deps configure build clean asan-test fuzz-build fuzz-replay fuzz fuzz-seeds \
-        tsan soak deb deb-check tour web web-deps web-test-deps serve-web test-web bench-web
+        tsan soak deb deb-check deb-clean-install tour web web-deps web-test-deps serve-web test-web bench-web
 
 # Installs the Debian packages named in $(1) that are missing.
 define install_packages
@@ -180,6 +180,12 @@ deb: deb-deps
 # --version, --render, the tracker in a window), its dependencies resolved by apt.
 deb-check: deb
 	packaging/deb_check.sh $(DEB_BUILD)/package/notewright_*.deb tests/fuzz/corpus/nwt_loader/adlib4.nwt
+
+# The package installed by apt on a minimal Debian made by debootstrap (root and the mirror needed;
+# the minimal system is kept in build-deb/clean-debian for the next run).
+deb-clean-install: deb
+	packaging/clean_install_check.sh $(DEB_BUILD)/package/notewright_*.deb tests/fuzz/corpus/nwt_loader/adlib4.nwt \
+	  $(DEB_BUILD)/clean-debian
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD) $(DEB_BUILD) $(WEB_BUILD)
