@@ -81,6 +81,39 @@ void expect_same_state(const opl3_chip& full, const opl3_chip& rest, int seed) {
   }
 }
 
+// Two chips that get the same writes: `full` always runs the full core, `rest` the cheap path
+// through the silences it is given.
+struct TwinChips {
+  RawChip full;
+  RawChip rest;
+  void write(int reg, int value) {
+    OPL3_WriteReg(&full.chip, static_cast<uint16_t>(reg), static_cast<uint8_t>(value));
+    OPL3_WriteReg(&rest.chip, static_cast<uint16_t>(reg), static_cast<uint8_t>(value));
+  }
+  // Random notes on every channel for `frames`, then released until the full chip rests: both
+  // play the same.
+  void play_and_release(std::mt19937& rng, uint32_t frames) {
+    auto both = [this](int reg, int value) { write(reg, value); };
+    strike_random_notes(rng, both, true);
+    for (uint32_t i = 0; i < frames; ++i) ASSERT_EQ(full.full(), rest.full());
+    strike_random_notes(rng, both, false);
+    for (int i = 0; i < 4 * int{rate_hz} && !opl_chip_at_rest(full.chip); ++i) ASSERT_EQ(full.full(), rest.full());
+  }
+  // `frames` of silence or more, the cheap path in buffers of 1 to `longest_buffer` frames: both
+  // must play the same and end in the same state.
+  void expect_same_silence(std::mt19937& rng, size_t frames, uint32_t longest_buffer, int seed) {
+    std::vector<int16_t> heard_full, heard_rest;
+    while (heard_rest.size() < frames) {
+      const std::vector<int16_t> buffer = rest.resting(1 + rng() % longest_buffer);
+      heard_rest.insert(heard_rest.end(), buffer.begin(), buffer.end());
+      while (heard_full.size() < heard_rest.size()) heard_full.push_back(full.full());
+    }
+    EXPECT_EQ(heard_full, heard_rest) << seed;
+    EXPECT_TRUE(opl_chip_at_rest(rest.chip)) << seed;
+    expect_same_state(full.chip, rest.chip, seed);
+  }
+};
+
 TEST(OplAtRest, KnowsASilentChipFromASoundingOne) {
   RawChip c;
   EXPECT_TRUE(opl_chip_at_rest(c.chip));  // power-on
@@ -110,37 +143,18 @@ TEST(OplAtRest, KnowsASilentChipFromASoundingOne) {
 TEST(OplAtRest, FollowsTheFullCoreSampleForSampleThroughASilenceAndTheNextNotes) {
   for (int seed = 1; seed <= 16; ++seed) {
     std::mt19937 rng(static_cast<uint32_t>(seed));
-    RawChip full;
-    RawChip rest;
-    auto write = [&](int reg, int value) {
-      OPL3_WriteReg(&full.chip, static_cast<uint16_t>(reg), static_cast<uint8_t>(value));
-      OPL3_WriteReg(&rest.chip, static_cast<uint16_t>(reg), static_cast<uint8_t>(value));
-    };
+    TwinChips twins;
+    RawChip& full = twins.full;
+    RawChip& rest = twins.rest;
+    auto write = [&](int reg, int value) { twins.write(reg, value); };
     load_random_voices(rng, write);
-    strike_random_notes(rng, write, true);
-    for (uint32_t i = 0; i < 2000 + rng() % 3000; ++i) ASSERT_EQ(full.full(), rest.full());
-    strike_random_notes(rng, write, false);
-    int released = 0;
-    while (!opl_chip_at_rest(full.chip) && released < 4 * int{rate_hz}) {
-      ASSERT_EQ(full.full(), rest.full());
-      ++released;
-    }
+    twins.play_and_release(rng, 2000 + rng() % 3000);
     ASSERT_TRUE(opl_chip_at_rest(full.chip)) << seed;
     // Long enough for every vibrato and tremolo step and a wrap of the 16-bit timer, in buffers
     // of every length up to one larger than the engine's.
-    const uint32_t silence = 70000 + rng() % 20000;
-    std::vector<int16_t> heard_full, heard_rest;
-    while (heard_rest.size() < silence) {
-      const std::vector<int16_t> buffer = rest.resting(1 + rng() % 80);
-      heard_rest.insert(heard_rest.end(), buffer.begin(), buffer.end());
-      while (heard_full.size() < heard_rest.size()) heard_full.push_back(full.full());
-    }
-    EXPECT_EQ(heard_full, heard_rest) << seed;
-    EXPECT_TRUE(opl_chip_at_rest(rest.chip)) << seed;
-    expect_same_state(full.chip, rest.chip, seed);
+    twins.expect_same_silence(rng, 70000 + rng() % 20000, 80, seed);
     strike_random_notes(rng, write, true);
-    heard_full.clear();
-    heard_rest.clear();
+    std::vector<int16_t> heard_full, heard_rest;
     for (int i = 0; i < 9600; ++i) {
       heard_full.push_back(full.full());
       heard_rest.push_back(rest.full());
@@ -156,33 +170,20 @@ TEST(OplAtRest, FollowsTheFullCoreSampleForSampleThroughASilenceAndTheNextNotes)
 TEST(OplAtRest, AStillChipKeepsItsCountersAsTheFullCoreDoes) {
   for (int seed = 1; seed <= 8; ++seed) {
     std::mt19937 rng(static_cast<uint32_t>(seed));
-    RawChip full;
-    RawChip rest;
-    auto write = [&](int reg, int value) {
-      OPL3_WriteReg(&full.chip, static_cast<uint16_t>(reg), static_cast<uint8_t>(value));
-      OPL3_WriteReg(&rest.chip, static_cast<uint16_t>(reg), static_cast<uint8_t>(value));
-    };
+    TwinChips twins;
+    RawChip& full = twins.full;
+    RawChip& rest = twins.rest;
+    auto write = [&](int reg, int value) { twins.write(reg, value); };
     load_random_voices(rng, write);
     if (seed % 2 == 0) {  // odd seeds: from power-on
-      strike_random_notes(rng, write, true);
-      for (int i = 0; i < 3000; ++i) ASSERT_EQ(full.full(), rest.full());
-      strike_random_notes(rng, write, false);
-      for (int i = 0; i < 4 * int{rate_hz} && !opl_chip_at_rest(full.chip); ++i) ASSERT_EQ(full.full(), rest.full());
+      twins.play_and_release(rng, 3000);
       for (int c = 0; c < 9; ++c) {
         write(0xA0 + c, 0);
         write(0xB0 + c, 0);
       }
     }
     ASSERT_TRUE(opl_chip_at_rest(full.chip)) << seed;
-    const uint32_t silence = 140000 + rng() % 20000;
-    std::vector<int16_t> heard_full, heard_rest;
-    while (heard_rest.size() < silence) {
-      const std::vector<int16_t> buffer = rest.resting(1 + rng() % 300);
-      heard_rest.insert(heard_rest.end(), buffer.begin(), buffer.end());
-      while (heard_full.size() < heard_rest.size()) heard_full.push_back(full.full());
-    }
-    EXPECT_EQ(heard_full, heard_rest) << seed;
-    expect_same_state(full.chip, rest.chip, seed);
+    twins.expect_same_silence(rng, 140000 + rng() % 20000, 300, seed);
     strike_random_notes(rng, write, true);
     for (int i = 0; i < 9600; ++i) ASSERT_EQ(full.full(), rest.full()) << seed << " sample " << i;
   }
