@@ -9,10 +9,7 @@ if [ "${1:-}" != --inside ]; then
 fi
 program=$(realpath "$2")
 . "$(dirname "$(realpath "$0")")/window_steps.sh"
-work=$(mktemp -d)
-cd "$work" || exit 1
-export XDG_CONFIG_HOME="$work/config"
-export XDG_STATE_HOME="$work/state"  # recovery copies stay in the test's folder
+enter_private_folder
 export SDL_AUDIODRIVER=dummy
 
 # The brightest value in a rectangle W H X Y of a screenshot of the whole screen: 0 when all black.
@@ -77,6 +74,6 @@ checks
 
 kill "$wm" 2>/dev/null
 cat err.txt
-cd / && rm -rf "$work"
+leave_private_folder
 [ $failures = 0 ] && echo "fullscreen window test passed"
 [ $failures = 0 ]

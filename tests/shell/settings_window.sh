@@ -10,10 +10,7 @@ if [ "${1:-}" != --inside ]; then
 fi
 program=$(realpath "$2")
 . "$(dirname "$(realpath "$0")")/window_steps.sh"
-work=$(mktemp -d)
-cd "$work" || exit 1
-export XDG_CONFIG_HOME="$work/config"
-export XDG_STATE_HOME="$work/state"  # recovery copies stay in the test's folder
+enter_private_folder
 conf="$XDG_CONFIG_HOME/notewright/notewright.conf"
 
 # A click on picture pixel (x, y) at the window's scale (square pixels).
@@ -56,6 +53,6 @@ quit
   fail "no line on standard error for the damaged settings file: $(cat err.txt)"
 
 cat err.txt
-cd / && rm -rf "$work"
+leave_private_folder
 [ $failures = 0 ] && echo "settings window test passed"
 [ $failures = 0 ]

@@ -3,6 +3,15 @@
 # printed with $label before them.
 failures=0
 label=""
+# A folder of the test's own, made the current one, holding the settings and the recovery copies
+# (never the user's); removed by leave_private_folder.
+enter_private_folder() {
+  work=$(mktemp -d)
+  cd "$work" || exit 1
+  export XDG_CONFIG_HOME="$work/config"
+  export XDG_STATE_HOME="$work/state"
+}
+leave_private_folder() { cd / && rm -rf "$work"; }
 fail() { echo "FAILED: ${label:+$label: }$*"; failures=$((failures + 1)); }
 # The window's size as the X server has it: "W H".
 size() { xdotool getwindowgeometry "$window" | awk '/Geometry/ { sub("x", " ", $2); print $2 }'; }
