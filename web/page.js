@@ -11,8 +11,28 @@ const page = Module.nw;
 page.presents = 0;
 page.tap = null;  // an array of Float32Array chunks while a test records what is played
 
-// --- the store: mounted and read back before main() runs -------------------------------------------
+// --- one tab at a time ------------------------------------------------------------------------------
+// Each tab keeps the whole store in memory and writes all of it back to the browser's database,
+// where whatever it does not have itself is removed: a second tab would delete the songs the first
+// has saved since the second opened, and both would write the same recovery copy. So the tracker
+// runs in one tab at a time. The lock is the browser's own and goes with the tab that holds it.
 Module.preRun = Module.preRun || [];
+Module.preRun.push(() => {
+  if (!navigator.locks) return;
+  addRunDependency('nw-one-tab');
+  navigator.locks.request('notewright-store', { ifAvailable: true }, (lock) => {
+    if (!lock) {
+      // The program never starts here: its run dependency stays.
+      page.refused = true;
+      page.report('NOTEWRIGHT is already open in another tab of this browser. Close it there, then reload this page.');
+      return undefined;
+    }
+    removeRunDependency('nw-one-tab');
+    return new Promise(() => {});  // held as long as this tab lives
+  });
+});
+
+// --- the store: mounted and read back before main() runs -------------------------------------------
 Module.preRun.push(() => {
   page.runtimeMs = performance.now();
   FS.mkdir(STORE);

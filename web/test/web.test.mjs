@@ -64,6 +64,27 @@ test('a song saved in the page is still there after a reload and loads as on the
   await page.browserContext().close();
 });
 
+test('a second tab of the same browser does not start the tracker while the first runs, and starts once it is closed', async () => {
+  const errors = [];
+  const first = await open(browser, url, errors);
+  const second = await first.browserContext().newPage();
+  second.on('pageerror', (error) => errors.push(error.message));
+  await second.goto(url, { waitUntil: 'load' });
+  await second.waitForFunction(() => Module.nw.refused === true, { timeout: 20000 });
+  assert.match(await second.$eval('#message', (m) => m.textContent), /already open in another tab/);
+  assert.equal(await second.evaluate(() => Module.nw.firstFrameMs), undefined, 'the second tab started the program');
+  // The first goes on as before (brought to the front: a hidden tab is held back by the browser).
+  await first.bringToFront();
+  await perform(first, [device_spk, 'key:E', 'type:qet', 'key:Escape']);
+  assert.equal(await settle_on(first, desktop_screen([device_spk, 'key:E', 'type:qet', 'key:Escape']), 'web-first-tab'), 0);
+  await first.close();
+  await second.reload({ waitUntil: 'load' });
+  await second.waitForFunction(() => Module.nw.firstFrameMs !== undefined, { timeout: 20000 });
+  assert.equal(await second.evaluate(() => Module.nw.refused), undefined);
+  assert.deepEqual(errors, []);
+  await second.browserContext().close();
+});
+
 test('a file opened with the button is copied into the current folder and listed in the FILES BOX', async () => {
   const errors = [];
   const page = await open(browser, url, errors);
