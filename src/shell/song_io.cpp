@@ -144,11 +144,6 @@ bool save_track(Program& program, const std::string& name) {
   return write_image(program, name, write_trk(track));
 }
 
-SongFileKind detect_song_file(Program& program, const std::string& name) {
-  const auto image = read_file_image(program.file_layer(), name, song_file_read_limit());
-  return image ? detect_song_kind(*image) : SongFileKind::unknown;
-}
-
 std::optional<SongFileKind> load_song_file(Program& program, const std::string& name) {
   const auto image = read_file_image(program.file_layer(), name, song_file_read_limit());
   if (!image) return std::nullopt;

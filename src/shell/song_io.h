@@ -26,9 +26,7 @@ bool save_module(Program& program, const std::string& name);
 bool load_track(Program& program, const std::string& name);
 bool save_track(Program& program, const std::string& name);
 
-// Whole songs as the command line meets them, told apart by content. Unknown also for a file that
-// cannot be read (status_message then says why).
-SongFileKind detect_song_file(Program& program, const std::string& name);
+// Whole songs as the command line meets them, told apart by content.
 // Loads either kind and brings the session in line as the LOAD commands do: current_pattern from
 // position 0, marked_track 0, and for a module an AdLib song of 4 voices. No box, no NAME echo.
 // Gives the kind of file that loaded, or nothing when it did not load.

@@ -18,10 +18,13 @@ TEST_F(SongFiles, KindIsToldByContentNotByName) {
   ASSERT_TRUE(save_song_file(program, path("song.mod"), SongFileKind::nwt));  // an NWT whatever its name says
   ASSERT_TRUE(save_song_file(program, path("song.nwt"), SongFileKind::mod));
   write_bytes(path("text.txt"), text_bytes("NWRI"));
-  EXPECT_EQ(detect_song_file(program, path("song.mod")), SongFileKind::nwt);
-  EXPECT_EQ(detect_song_file(program, path("song.nwt")), SongFileKind::mod);
-  EXPECT_EQ(detect_song_file(program, path("text.txt")), SongFileKind::unknown);
-  EXPECT_EQ(detect_song_file(program, path("none")), SongFileKind::unknown);
+  for (const auto& [name, kind] : {std::pair{"song.mod", SongFileKind::nwt}, {"song.nwt", SongFileKind::mod}}) {
+    HeadlessMachine m;
+    Program later(m.machine());
+    EXPECT_EQ(load_song_file(later, path(name)), kind) << name;
+  }
+  EXPECT_EQ(load_song_file(program, path("text.txt")), std::nullopt);
+  EXPECT_EQ(load_song_file(program, path("none")), std::nullopt);
   EXPECT_EQ(status(), error_text(53));
 }
 
