@@ -12,6 +12,7 @@ if [ "${1:-}" != --inside ]; then
   exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$0" --inside "$@"
 fi
 program=$(realpath "$2")
+. "$(dirname "$(realpath "$0")")/window_steps.sh"
 cd "$3" || exit 1
 export XDG_STATE_HOME="$PWD/state"
 # Its settings too: a window scale kept by the user must not change the clicks.
@@ -69,11 +70,6 @@ sleep 1
 xdotool type q
 sleep 0.4
 xdotool type o
-n=0
-while kill -0 "$pid" 2>/dev/null && [ $n -lt 100 ]; do n=$((n + 1)); sleep 0.1; done
-if kill -0 "$pid" 2>/dev/null; then
-  kill "$pid"
-  fail "QUIT did not end the tracker"
-fi
-wait "$pid" || fail "the second tracker ended with status $?"
+wait_for_end || fail "QUIT did not end the tracker"
+[ "$status" = 0 ] || fail "the second tracker ended with status $status"
 exit 0

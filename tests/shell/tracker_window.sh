@@ -9,6 +9,7 @@ if [ "${1:-}" != --inside ]; then
   exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$0" --inside "$@"
 fi
 program=$(realpath "$2")
+. "$(dirname "$(realpath "$0")")/window_steps.sh"
 cd "$3" || exit 99
 # The tracker keeps its recovery copies in the test's folder, never in the user's state folder.
 export XDG_STATE_HOME="$PWD/state"
@@ -38,14 +39,7 @@ if [ -n "$window" ]; then
   sleep 0.3
   xdotool type o
 fi
-n=0
-while kill -0 "$pid" 2>/dev/null && [ $n -lt 100 ]; do n=$((n + 1)); sleep 0.1; done
-if kill -0 "$pid" 2>/dev/null; then
-  kill "$pid"
-  driven=0
-fi
-wait "$pid"
-status=$?
+wait_for_end || driven=0
 cat err.txt >&2
 [ $driven = 1 ] || exit 99
 exit $status

@@ -1,5 +1,5 @@
 # Steps shared by the real-window scripts, sourced with $program set: start the program and find
-# its window, read and wait for its size, quit with Q and O. Failures are counted in $failures and
+# its window, read and wait for its size, quit with Q and O and wait for the end. Failures are counted in $failures and
 # printed with $label before them.
 failures=0
 label=""
@@ -29,12 +29,19 @@ start() {
   sleep 1.5  # the start-up drains the meter bars
   xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
 }
-quit() {
-  xdotool type q; sleep 0.3; xdotool type o
+# Up to 10 s for the program $pid to end, then it is killed: true when it ended by itself. Its exit
+# status is left in $status.
+wait_for_end() {
   n=0
   while kill -0 "$pid" 2>/dev/null && [ $n -lt 100 ]; do n=$((n + 1)); sleep 0.1; done
-  kill -0 "$pid" 2>/dev/null && { fail "QUIT did not end the program"; kill "$pid"; }
+  killed=1
+  kill -0 "$pid" 2>/dev/null && kill "$pid" || killed=0
   wait "$pid"
   status=$?
+  [ $killed = 0 ]
+}
+quit() {
+  xdotool type q; sleep 0.3; xdotool type o
+  wait_for_end || fail "QUIT did not end the program"
   [ $status = 0 ] || fail "the program ended with status $status"
 }
