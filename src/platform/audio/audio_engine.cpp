@@ -159,9 +159,9 @@ void AudioEngine::render(int16_t* out, size_t frames) {
       chunk = static_cast<size_t>(std::min<uint64_t>(chunk, nearest_sample(next_tick_time_) - samples_rendered_));
     const std::span<int32_t> frames_mix(mix.data(), chunk * 2);
     std::fill(frames_mix.begin(), frames_mix.end(), 0);
-    opl_->render(stereo_, frames_mix);
+    const bool chips_rest = opl_->render(stereo_, frames_mix);
     speaker_->render(frames_mix);
-    const bool quiet = tick_routine_ == nullptr && opl_->at_rest() && speaker_->silent();
+    const bool quiet = tick_routine_ == nullptr && chips_rest && speaker_->silent();
     quiet_frames_ = quiet ? quiet_frames_ + chunk : 0;
     for (const int32_t v : frames_mix) *out++ = static_cast<int16_t>(std::clamp(v, -32768, 32767));
     samples_rendered_ += chunk;

@@ -78,40 +78,40 @@ namespace {
 
 constexpr size_t block_frames = 64;
 
-// One chip's left output for `frames` samples. A chip at rest stays at rest until it is written
-// to, and nothing is written during a render, so the choice holds for the whole buffer.
-void render_chip(opl3_chip& chip, std::span<int16_t> out) {
+// One chip's left output for `frames` samples; true when the chip was at rest. A chip at rest
+// stays at rest until it is written to, and nothing is written during a render, so the choice
+// holds for the whole buffer.
+bool render_chip(opl3_chip& chip, std::span<int16_t> out) {
   if (opl_chip_at_rest(chip)) {
     opl_generate_at_rest_resampled(chip, out);
-    return;
+    return true;
   }
   int16_t buf[2];
   for (int16_t& sample : out) {
     OPL3_GenerateResampled(&chip, buf);
     sample = buf[0];
   }
+  return false;
 }
 
 }  // namespace
 
-bool OplPair::at_rest() const {
-  return opl_chip_at_rest(chips_[0]->chip) && (!right_in_step_ || opl_chip_at_rest(chips_[1]->chip));
-}
-
-void OplPair::render(bool stereo, std::span<int32_t> stereo_frames) {
+bool OplPair::render(bool stereo, std::span<int32_t> stereo_frames) {
   if (stereo && !right_in_step_) bring_right_chip_in_step();
   if (!stereo) right_in_step_ = false;
+  bool resting = true;
   std::array<int16_t, block_frames> left, right;
   for (size_t done = 0; done < stereo_frames.size() / 2; done += block_frames) {
     const size_t n = std::min(block_frames, stereo_frames.size() / 2 - done);
-    render_chip(chips_[0]->chip, std::span(left.data(), n));
-    if (stereo) render_chip(chips_[1]->chip, std::span(right.data(), n));
+    resting = render_chip(chips_[0]->chip, std::span(left.data(), n)) && resting;
+    if (stereo) resting = render_chip(chips_[1]->chip, std::span(right.data(), n)) && resting;
     const std::array<int16_t, block_frames>& right_side = stereo ? right : left;
     for (size_t i = 0; i < n; ++i) {
       stereo_frames[2 * (done + i)] += left[i];
       stereo_frames[2 * (done + i) + 1] += right_side[i];
     }
   }
+  return resting;
 }
 
 }  // namespace nw

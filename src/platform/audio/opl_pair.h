@@ -22,11 +22,10 @@ class OplPair {
   void write(int chip, uint8_t reg, uint8_t value);  // chip 0 left, 1 right
   // Adds interleaved stereo frames. With stereo off only the left chip is rendered and heard on
   // both sides; the right chip then stands still and is brought back in step, keys up, the next
-  // time stereo is asked for, so an old note never sounds from it.
-  void render(bool stereo, std::span<int32_t> stereo_frames);
-  // Neither chip can be heard until it is written to: each is at rest, or (the right chip after
-  // mono frames) will be brought back in step with its keys up before it is heard again.
-  bool at_rest() const;
+  // time stereo is asked for, so an old note never sounds from it. Returns whether every chip
+  // rendered was at rest (opl_at_rest.h) all through: then nothing can be heard from the pair
+  // until it is written to.
+  bool render(bool stereo, std::span<int32_t> stereo_frames);
 
  private:
   void write_chip(OplChipState& c, uint8_t reg, uint8_t value);
