@@ -130,6 +130,7 @@ TEST(SdlAudioDevice, WithoutADeviceASilentClockKeepsTheTimerRunning) {
 TEST(SdlAudioDevice, RestsWhileQuietAndOpensAgainForTheNextSound) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   AudioEngine engine(SdlAudioDevice::sample_rate_hz);
+  CountingTick tick;  // made before the device, which may still run it until the device goes
   SdlAudioDevice device(engine, {}, 100);
   ASSERT_TRUE(device.has_sound()) << device.error();
   ASSERT_TRUE(wait_for_rest(device, true)) << "quiet since power-on";
@@ -149,7 +150,6 @@ TEST(SdlAudioDevice, RestsWhileQuietAndOpensAgainForTheNextSound) {
   ASSERT_TRUE(wait_for_rest(device, false)) << "input opens it";
   ASSERT_TRUE(wait_for_rest(device, true));
 
-  CountingTick tick;
   {
     InterruptsHeld held(engine);
     engine.install_tick_routine(&tick);
@@ -164,13 +164,13 @@ TEST(SdlAudioDevice, RestsWhileQuietAndOpensAgainForTheNextSound) {
 TEST(SdlAudioDevice, TheSilentClockRestsAndWakesAsTheDeviceDoes) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   AudioEngine engine(44100);  // no device for this rate: the silent clock keeps time
+  CountingTick tick;
   SdlAudioDevice device(engine, {}, 100);
   ASSERT_FALSE(device.has_sound());
   ASSERT_TRUE(wait_for_rest(device, true));
   const uint64_t rested_at = engine.samples_rendered();
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   EXPECT_EQ(engine.samples_rendered(), rested_at);
-  CountingTick tick;
   {
     InterruptsHeld held(engine);
     engine.install_tick_routine(&tick);
