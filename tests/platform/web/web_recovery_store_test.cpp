@@ -57,8 +57,13 @@ TEST_F(WebRecoveryStoreTest, AdoptingAndSettingAsideALeftoverAreOnDiskWhenThePag
   ASSERT_FALSE(aside.empty());
   const std::string own = "recovery-" + std::to_string(::getpid()) + ".nwt";
   ASSERT_EQ(seen.size(), 2u);
-  EXPECT_EQ(seen[0], (std::vector<std::string>{own, "recovery-777002.nwt"}));
-  EXPECT_EQ(seen[1], (std::vector<std::string>{aside, own}));
+  // The folder is listed in name order, and where this process's copy falls depends on its pid.
+  const auto in_name_order = [](std::vector<std::string> names) {
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  EXPECT_EQ(seen[0], in_name_order({own, "recovery-777002.nwt"}));
+  EXPECT_EQ(seen[1], in_name_order({aside, own}));
 }
 
 }  // namespace
